@@ -1743,30 +1743,42 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
     };
     // Sends keys once the keyboard is on Holder and waits until Took holds.
     // Keys that took no effect because another program's window took the
-    // activation on their way (guitest::TActivationRecord) are sent once
-    // more, once the keyboard is back; keys the program was given and lost,
-    // or a window of its own took, fail.
-    auto KeysTakeEffect = [&](HWND Holder, const std::function<void()>& Send, const std::function<bool()>& Took) {
-        KeysBackOn(Holder);
-        Send();
-        if (PumpUntil(Took)) return true;
-        if (!guitest::TActivationRecord::TakenByAnotherProgram()) return false;
-        std::fprintf(stderr, "keys sent again: another program's window took the activation on their way\n");
-        KeysBackOn(Holder);
-        Send();
-        return PumpUntil(Took);
+    // activation on their way (guitest::TActivationRecord), or because the
+    // platform let go of a chord's modifiers on their way (guitest::TChordsAlone),
+    // are sent once more, once the keyboard is back; keys the program was
+    // given whole and lost, or a window of its own took, fail.
+    auto SendUntil = [&](HWND Holder, const std::function<void()>& Send, const std::vector<std::vector<WORD>>& Chords,
+                         const std::function<bool()>& Took) {
+        for (int Sent = 0; Sent < 2; ++Sent) {
+            KeysBackOn(Holder);
+            guitest::TChordsAlone Alone(Chords);
+            Send();
+            if (PumpUntil(Took)) return true;
+            if (Sent == 1) return false;
+            if (guitest::TActivationRecord::TakenByAnotherProgram())
+                std::fprintf(stderr, "keys sent again: another program's window took the activation on their way\n");
+            else if (Alone.Any())
+                std::fprintf(stderr, "keys sent again: the platform let go of a chord's modifiers on their way\n");
+            else
+                return false;
+        }
+        return false;
+    };
+    auto KeysTakeEffect = [&](HWND Holder, const std::vector<std::vector<WORD>>& Chords,
+                              const std::function<bool()>& Took) {
+        return SendUntil(Holder, [&] { for (const auto& C : Chords) guitest::Chord(C); }, Chords, Took);
     };
     const auto CanvasWnd = [&] { return Form->Image()->Handle(); };
     // The keys open the canvas's menu: its level is on the screen.
     auto MenuByKeys = [&](const std::vector<WORD>& Keys) {
-        return KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord(Keys); },
+        return KeysTakeEffect(CanvasWnd(), {Keys},
                               [&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }) &&
                !Engine->Level(0)->ItemList.empty() &&
                Engine->Level(0)->ItemList[0]->MenuItem->GetParentMenu() == Form->Commands().pmEdit;
     };
     auto CanvasKeysWork = [&](bool Every) {
         const Integer Undo = Doc->UndoIndex();
-        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_CONTROL, 'Z'}); },
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), {{VK_CONTROL, 'Z'}},
                                    [&] { return Doc->UndoIndex() == Undo - 1; }))
             << "Ctrl+Z undid nothing, " << KeyboardHolder();
         EXPECT_TRUE(MenuByKeys({VK_APPS})) << "the menu key opened no canvas menu, " << KeyboardHolder();
@@ -1776,21 +1788,16 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         if (Engine->Visible()) EXPECT_TRUE(EscapeMenu());
         // The object copied and pasted, the copy moved and deleted.
         const Integer Objects = ShapeEditableCount(*Doc->DT());
-        if (!KeysTakeEffect(CanvasWnd(),
-                            [&] {
-                                guitest::Chord({VK_CONTROL, 'A'});
-                                guitest::Chord({VK_CONTROL, 'C'});
-                                guitest::Chord({VK_CONTROL, 'V'});
-                            },
+        if (!KeysTakeEffect(CanvasWnd(), {{VK_CONTROL, 'A'}, {VK_CONTROL, 'C'}, {VK_CONTROL, 'V'}},
                             [&] { return ShapeEditableCount(*Doc->DT()) == Objects + 1; })) {
             ADD_FAILURE() << "Ctrl+A, Ctrl+C, Ctrl+V pasted nothing, " << KeyboardHolder();
             return;
         }
         const Integer Left = Doc->Shape()->SRect().Left;
-        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_RIGHT}); },
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), {{VK_RIGHT}},
                                    [&] { return Doc->Shape() && Doc->Shape()->SRect().Left == Left + 1; }))
             << "Right moved nothing, " << KeyboardHolder();
-        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), [&] { guitest::Chord({VK_DELETE}); },
+        EXPECT_TRUE(KeysTakeEffect(CanvasWnd(), {{VK_DELETE}},
                                    [&] { return ShapeEditableCount(*Doc->DT()) == Objects; }))
             << "Delete deleted nothing, " << KeyboardHolder();
     };
@@ -1814,7 +1821,7 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         C.OpenAndClose();
         if (HasFatalFailure()) return;
         const HWND Holder = C.Keys == Canvas ? Form->Image()->Handle() : Diameter->Edit()->Handle();
-        EXPECT_TRUE(KeysTakeEffect(Holder, [&] { guitest::Chord({VK_MENU, VK_SPACE}); },
+        EXPECT_TRUE(KeysTakeEffect(Holder, {{VK_MENU, VK_SPACE}},
                                    [&] { return Engine->Visible() && LevelOnScreen(Engine->DeepestLevel()); }) &&
                     Engine->Level(0)->ItemList[0]->MenuItem->Name() == u"DSF_MINITEM")
             << "Alt+Space opened no system menu, " << KeyboardHolder();
@@ -1845,13 +1852,13 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         if (HasFatalFailure()) return;
         // Sent again, only the letters the box does not show yet.
         const String Whole = u"Abcd";
-        EXPECT_TRUE(KeysTakeEffect(
+        EXPECT_TRUE(SendUntil(
             TextBox->Handle(),
             [&] {
                 const String Shown = TextBox->Text();
                 if (Whole.compare(0, Shown.size(), Shown) == 0) guitest::TypeUnicode(Whole.substr(Shown.size()));
             },
-            [&] { return TextBox->Text() == Whole; }))
+            {}, [&] { return TextBox->Text() == Whole; }))
             << UTF8Encode(TextBox->Text()) << ", " << KeyboardHolder();
         // The text done with: the next one is drawn anew.
         ASSERT_TRUE(ClearCanvas());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/win/Forms.h"
@@ -130,6 +131,60 @@ private:
     HHOOK FHook;
     TKeysTaken* FOuter;
     int FReleases[256] = {};
+};
+
+// Whether the last key of a chord (modifiers first, as Chord presses them)
+// reached this thread without one of the modifiers held for it. Wine lets go
+// of modifiers held through SendInput when the thread handles a late change
+// of the X keyboard focus (the X server's keymap never had them down), and
+// the chord's key then comes alone: Alt+Space as a space. A user's own
+// modifiers are in that keymap. Made before the chords are pressed, in order.
+class TChordsAlone {
+public:
+    explicit TChordsAlone(std::vector<std::vector<WORD>> Chords)
+        : FChords(std::move(Chords)), FHook(SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId())),
+          FOuter(Current)
+    {
+        Current = this;
+    }
+    ~TChordsAlone()
+    {
+        if (FHook) UnhookWindowsHookEx(FHook);
+        Current = FOuter;
+    }
+    TChordsAlone(const TChordsAlone&) = delete;
+    TChordsAlone& operator=(const TChordsAlone&) = delete;
+    bool Any() const { return FAlone; }
+
+private:
+    static bool Held(WORD Modifier, const MSG& M)
+    {
+        // Alt shows in the message's context bit; the others in the thread's
+        // key state, which stands as of the message just taken.
+        if (Modifier == VK_MENU) return (M.lParam & (LPARAM(1) << 29)) != 0;
+        return (GetKeyState(Modifier) & 0x8000) != 0;
+    }
+    static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        TChordsAlone* Self = Current;
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Self && Self->FNext < Self->FChords.size() &&
+            (M->message == WM_KEYDOWN || M->message == WM_SYSKEYDOWN)) {
+            const std::vector<WORD>& Chord = Self->FChords[Self->FNext];
+            if (!Chord.empty() && (M->wParam & 0xFF) == Chord.back()) {
+                for (size_t I = 0; I + 1 < Chord.size(); ++I)
+                    if (!Held(Chord[I], *M)) Self->FAlone = true;
+                ++Self->FNext;
+            }
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline TChordsAlone* Current = nullptr;
+    std::vector<std::vector<WORD>> FChords;
+    size_t FNext = 0;
+    bool FAlone = false;
+    HHOOK FHook;
+    TChordsAlone* FOuter;
 };
 
 // Which window of this thread was activated last, and whether another
