@@ -30,10 +30,16 @@ import subprocess
 import sys
 
 
+# The limit scripts/test.sh gives a test that sets none of its own (ctest --timeout).
+TEST_COMMAND_TIMEOUT = 600
+
+
 def window_tests(build, regex, exclude):
-    """(name, command, folder, environment, fixtures) of each test that holds the
-    desktop lock; fixtures are the (setup, cleanup) commands of the ctest fixtures
-    it requires (e.g. a drive added to the prefix)."""
+    """(name, command, folder, environment, fixtures, limit) of each test that holds
+    the desktop lock; fixtures are the (setup, cleanup) commands of the ctest fixtures
+    it requires (e.g. a drive added to the prefix); limit is the time ctest gives a
+    run of it (its TIMEOUT, else the one scripts/test.sh gives every test), so
+    that a run is not called a failure for a time the test command allows."""
     data = json.loads(subprocess.run(['ctest', '--show-only=json-v1'], cwd=build, capture_output=True, text=True,
                                      check=True).stdout)
     setups, cleanups = {}, {}
@@ -51,8 +57,9 @@ def window_tests(build, regex, exclude):
         if 'desktop' in (props.get('RESOURCE_LOCK') or []):
             needed = props.get('FIXTURES_REQUIRED') or []
             fixtures = ([c for f in needed for c in setups.get(f, [])], [c for f in needed for c in cleanups.get(f, [])])
+            limit = float(props.get('TIMEOUT') or TEST_COMMAND_TIMEOUT)
             tests.append((t['name'], t['command'], props.get('WORKING_DIRECTORY'), props.get('ENVIRONMENT', []),
-                          fixtures))
+                          fixtures, limit))
     return tests
 
 
@@ -164,7 +171,7 @@ def run_shard(index, tests, out, queue_path, repeats, until):
             test = next_test(queue_path, tests)
             if test is None or datetime.datetime.now().strftime('%H:%M') >= until:
                 break
-            name, command, folder, environment, (setups, cleanups) = test
+            name, command, folder, environment, (setups, cleanups), limit = test
             # The fixtures work on the build's prefix: here on the shard's copy.
             at = prefix_index(command)
             build_prefix = command[at]
@@ -180,12 +187,12 @@ def run_shard(index, tests, out, queue_path, repeats, until):
             while runs < repeats and datetime.datetime.now().strftime('%H:%M') < until:
                 runs += 1
                 try:
-                    p = subprocess.run(command, cwd=folder, env=run_env, capture_output=True, text=True, timeout=900)
+                    p = subprocess.run(command, cwd=folder, env=run_env, capture_output=True, text=True, timeout=limit)
                     failed = p.returncode != 0
                     output = 'exit status %d at %s\n%s%s' % (p.returncode, datetime.datetime.now().strftime('%H:%M:%S'),
                                                              p.stdout[-20000:], p.stderr[-4000:])
                 except subprocess.TimeoutExpired:
-                    failed, output = True, 'no end after 900 s'
+                    failed, output = True, 'no end after %d s' % limit
                     subprocess.run(['wineserver', '-k'], env=env)
                     subprocess.run(['wineserver', '-p'], env=env)
                 if failed:
@@ -276,7 +283,7 @@ def main():
                         sys.stdout.write(line)
                         said.add(words[1])
     # The programs --until kept from starting.
-    for name, _, _, _, _ in tests:
+    for name, *_ in tests:
         if name not in said:
             sys.stdout.write('CUT %s 0 runs\n' % name)
     return 1 if bad else 0
