@@ -37,6 +37,22 @@ lm_heartbeat_stop() {
   fi
 }
 
+# lm_fixed_layout "$@": runs the calling script again with the kernel's address
+# randomization off, unless it is off already; every process it starts (Wine's
+# included) inherits that. Wine here has no preloader to claim its addresses
+# before the kernel places a process's heap, anywhere in the gigabyte above
+# Wine's loader: about one start in several thousand put it over the page Wine
+# maps at 0x7ffe0000, and that process died before its main ("failed to map the
+# shared user data"). Unrandomized, the heap starts right above the loader.
+# Returns 1 where the kernel refuses the setting (the caller may say so).
+lm_fixed_layout() {
+  local personality
+  personality=$(cat /proc/self/personality 2>/dev/null) || return 1
+  ((16#$personality & 0x40000)) && return 0
+  setarch "$(uname -m)" -R true 2>/dev/null || return 1
+  exec setarch "$(uname -m)" -R "$BASH" "$0" "$@"
+}
+
 # lm_locked FILE COMMAND...: runs COMMAND holding an exclusive lock on FILE
 # (made if missing), waiting for whoever holds it and saying so: two scripts
 # that install packages, build the image libraries into the shared cache or

@@ -8,6 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
+lm_fixed_layout "$@" || lm_say "the kernel keeps address randomization on: Wine may now and then fail to start the program"
 source "$here/configure.sh"
 
 chinese=

@@ -18,6 +18,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
+lm_fixed_layout "$@" || lm_say "the kernel keeps address randomization on: a Wine process may now and then fail to start"
 
 lm_heartbeat "installing what is missing"
 "$here/setup.sh"

@@ -4,6 +4,9 @@
 # The prefix is made by scripts/wine-prefix.sh; WINEDEBUG defaults to silence
 # but for a module that fails to load or start and an unhandled exception:
 # a program that ends before it prints anything then still says why.
+# Run by ctest alone, too: Wine's processes start with a fixed address layout.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+lm_fixed_layout "$@" || true
 prefix=$1; shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all,err+module,err+seh}
