@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs window test programs of a built tree many times each, to find the ones
 that fail now and then. The programs are spread over shards that run side by
-side, each with its own copy of the Wine prefix, its own display and its own
-wineserver, so that they do not take each other's focus.
+side, each with its own copy of the Wine prefix, its own display, its own
+wineserver and its own cupsds, so that they do not take each other's focus
+or printers.
   scripts/repeat-window-tests.py BUILD [--regex R] [--first F1,F2] [--repeats N] [--shards K] [--until HH:MM] [--out DIR]
       [--exclude E] [--last L]
 BUILD is the build folder of scripts/test.sh (build/ of a checkout, after a run
@@ -89,8 +90,10 @@ def costs(build):
 
 
 def start_cups(out):
-    """Two cupsds of our own, as scripts/test.sh starts them: one with the PDF
-    queue, one with none. Without them the printing tests skip themselves."""
+    """Two cupsds of a shard's own, as scripts/test.sh starts them: one with the
+    PDF queue, one with none. Without them the printing tests skip themselves.
+    The test command runs one printing test at a time (their lock "printers");
+    shards side by side on one cupsd turned each other's queues away."""
     here = os.path.dirname(os.path.abspath(__file__))
     pids = []
     for name, queue in (('queue', 'LmTestPdf'), ('empty', '')):
@@ -104,13 +107,13 @@ def start_cups(out):
     return pids
 
 
-def test_environment(environment, out):
-    """The test's own variables, its cupsd socket moved to ours."""
+def test_environment(environment, base):
+    """The test's own variables, its cupsd socket moved to the shard's (under BASE)."""
     env = {}
     for x in environment:
         key, value = x.split('=', 1)
         if key == 'CUPS_SERVER':
-            value = os.path.join(out, 'cups', os.path.basename(os.path.dirname(value)), 'cups.sock')
+            value = os.path.join(base, 'cups', os.path.basename(os.path.dirname(value)), 'cups.sock')
         env[key] = value
     return env
 
@@ -138,10 +141,28 @@ def next_test(queue_path, tests):
         return tests[taken]
 
 
+def stop_cups(pids, base):
+    for pid in pids:
+        try:
+            os.kill(pid, 15)
+        except OSError:
+            pass
+    # Their files live in folders under /tmp that these links point to.
+    for name in ('queue', 'empty'):
+        link = os.path.join(base, 'cups', name)
+        if os.path.islink(link):
+            shutil.rmtree(os.readlink(link), ignore_errors=True)
+
+
 def run_shard(index, tests, out, queue_path, repeats, until):
     base = os.path.join(out, 'shard%d' % index)
     shutil.rmtree(base, ignore_errors=True)
     os.makedirs(base)
+    cups = start_cups(base)
+    if cups:
+        os.environ['LM_PRINT_QUEUE'] = 'LmTestPdf'
+        # Where scripts/cups.sh sends the queue's files (named by a title each test makes unique).
+        os.environ['LM_PDF_DIR'] = os.path.join('/tmp/lumatra-test-pdf', pwd.getpwuid(os.getuid()).pw_name)
     prefix = os.path.join(base, 'prefix')
     first = tests[0][1]
     # The prefix as scripts/test.sh starts each run from it, with nothing an
@@ -179,7 +200,7 @@ def run_shard(index, tests, out, queue_path, repeats, until):
                 subprocess.run([prefix if x == build_prefix else x for x in c], cwd=folder, env=env,
                                stdout=log, stderr=log)
             run_env = dict(env)
-            run_env.update(test_environment(environment, out))
+            run_env.update(test_environment(environment, base))
             command = command[:at] + [prefix] + command[at + 1:]
             runs, failed = 0, False
             log.write('START %s %s\n' % (name, datetime.datetime.now().strftime('%H:%M:%S')))
@@ -208,6 +229,7 @@ def run_shard(index, tests, out, queue_path, repeats, until):
             results.append((name, runs, failed))
     subprocess.run(['wineserver', '-k'], env=env)
     xvfb.kill()
+    stop_cups(cups, base)
     return results
 
 
@@ -265,11 +287,6 @@ def main():
     base = tests[0][1][prefix_index(tests[0][1])] + '.base'
     if os.path.isdir(base):
         subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), 'wine-prefix.sh'), base], check=True)
-    cups = start_cups(out)
-    if cups:
-        os.environ['LM_PRINT_QUEUE'] = 'LmTestPdf'
-        # Where scripts/cups.sh sends the queue's files.
-        os.environ['LM_PDF_DIR'] = os.path.join('/tmp/lumatra-test-pdf', pwd.getpwuid(os.getuid()).pw_name)
     children = []
     for i in range(shards):
         pid = os.fork()
@@ -280,16 +297,6 @@ def main():
     bad = 0
     for pid in children:
         bad |= os.waitpid(pid, 0)[1]
-    for pid in cups:
-        try:
-            os.kill(pid, 15)
-        except OSError:
-            pass
-    # Their files live in folders under /tmp that these links point to.
-    for name in ('queue', 'empty'):
-        link = os.path.join(out, 'cups', name)
-        if os.path.islink(link):
-            shutil.rmtree(os.readlink(link), ignore_errors=True)
     said = set()
     for i in range(shards):
         path = os.path.join(out, 'shard%d.log' % i)
