@@ -1036,7 +1036,7 @@ protected:
                     SendMessageW(C, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(WStr(Name))) != CB_ERR)
                     Picked = guitest::PickInComboBox(C, WStr(Name));
             }
-            guitest::ClickWindow(GetDlgItem(Setup, IDOK));
+            guitest::ClickWindowUntil(GetDlgItem(Setup, IDOK), [&] { return guitest::DialogClosed(Setup); });
         });
         Click(ScreenCentre(D.btnPrinterSetup));
         const bool Closed =

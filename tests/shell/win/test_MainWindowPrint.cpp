@@ -212,13 +212,11 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
                 } else {
                     Paper = FromWStr(Letter);
                     EXPECT_TRUE(guitest::PickInComboBox(Papers, Letter)) << "the paper was not chosen";
-                    guitest::ClickWindow(Portrait);
-                    EXPECT_TRUE(guitest::WaitUntil(
-                        [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; },
-                        guitest::DisplayBound))
+                    EXPECT_TRUE(guitest::ClickWindowUntil(
+                        Portrait, [&] { return SendMessageW(Portrait, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
                         << "portrait was not chosen";
                 }
-                guitest::ClickWindow(GetDlgItem(Setup, IDOK));
+                guitest::ClickWindowUntil(GetDlgItem(Setup, IDOK), [&] { return guitest::DialogClosed(Setup); });
             });
             Click(ScreenCentre(D.btnPrinterSetup));
             Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); });
@@ -396,7 +394,9 @@ TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
         EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }, 30000))
             << "timed out waiting for the message box to go";
         {
-            guitest::TModalDriver Driver(L"#32770", [](HWND Setup) { guitest::ClickWindow(GetDlgItem(Setup, IDOK)); });
+            guitest::TModalDriver Driver(L"#32770", [](HWND Setup) {
+                guitest::ClickWindowUntil(GetDlgItem(Setup, IDOK), [&] { return guitest::DialogClosed(Setup); });
+            });
             Click(ScreenCentre(D.btnPrinterSetup));
             SetUpClosed =
                 guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); }, 30000);

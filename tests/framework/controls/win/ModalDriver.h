@@ -76,13 +76,37 @@ inline bool ClickWindow(HWND Wnd)
     return ClickAt((R.left + R.right) / 2, (R.top + R.bottom) / 2);
 }
 
+// Clicks a window of a system dialog (a button) as a user does until Done
+// shows the click took effect. On a loaded machine a click on a dialog just
+// shown now and then goes by: as a user whose click did nothing, it clicks
+// again while the window is still there (three tries in all; a click taken
+// shows within moments even at a load of 40, the last try waits the whole
+// bound).
+template <class F>
+bool ClickWindowUntil(HWND Wnd, F&& Done)
+{
+    for (int Try = 0; Try < 3; ++Try) {
+        if (Try > 0 && !(IsWindow(Wnd) && IsWindowVisible(Wnd))) return Done();
+        ClickWindow(Wnd);
+        if (WaitUntil(Done, Try < 2 ? 5000 : DisplayBound)) return true;
+    }
+    return false;
+}
+
+// The dialog is closed (or hidden on its way out).
+inline bool DialogClosed(HWND Dialog)
+{
+    return !IsWindow(Dialog) || !IsWindowVisible(Dialog);
+}
+
 // Picks the item of a system dialog's drop-down list with the text Text as a
 // user does, from the driving thread: a click drops the list down, the list
 // is scrolled to the item (as the wheel would), and a click takes it. Says
 // whether the list then shows it picked. On a loaded machine the list, just
-// dropped down, now and then lets the click on the item go by: as a user
-// whose click did nothing, it clicks again (three tries in all; the list
-// dropped down again when it closed without the item).
+// dropped down, now and then lets the click on the item go by, and the box a
+// click to drop it down: as a user whose click did nothing, it clicks again
+// (three tries in all; the list dropped down again when it closed without the
+// item).
 inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
 {
     COMBOBOXINFO Info = {};
@@ -96,7 +120,8 @@ inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
         if (!IsWindowVisible(Info.hwndList)) {
             if (Picked()) return true;
             ClickWindow(Combo);
-            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, DisplayBound)) return false;
+            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, Try < 2 ? 5000 : DisplayBound))
+                continue;
         }
         SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
         RECT Item;
