@@ -184,7 +184,9 @@ def run_shard(index, tests, out, queue_path, repeats, until):
     env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG='-all,err+all')
     subprocess.run(['wineserver', '-p'], env=env)
     # Wine's services and desktop process start before the first test does.
-    subprocess.run(['wine', 'cmd', '/c', 'exit'], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    # Through wine-exec.sh, as every test: Wine's processes start with a fixed address layout.
+    subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), 'wine-exec.sh'), prefix, 'cmd', '/c',
+                    'exit'], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     results = []
     with open(os.path.join(out, 'shard%d.log' % index), 'w') as log:
@@ -233,25 +235,7 @@ def run_shard(index, tests, out, queue_path, repeats, until):
     return results
 
 
-def fixed_layout():
-    """Runs this script again with the kernel's address randomization off, as
-    scripts/common.sh's lm_fixed_layout does for the shell scripts: a Wine
-    process here (no preloader) whose heap the kernel put over the page Wine
-    maps at 0x7ffe0000 dies before its main. Every Wine process the shards start
-    inherits it."""
-    try:
-        with open('/proc/self/personality') as f:
-            if int(f.read(), 16) & 0x40000:
-                return
-    except (OSError, ValueError):
-        return
-    arch = os.uname().machine
-    if subprocess.run(['setarch', arch, '-R', 'true'], stderr=subprocess.DEVNULL).returncode == 0:
-        os.execvp('setarch', ['setarch', arch, '-R', sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
-
-
 def main():
-    fixed_layout()
     a = argparse.ArgumentParser()
     a.add_argument('build')
     a.add_argument('--regex', default='')
