@@ -603,7 +603,21 @@ void ExpectWholeWidthCaptions(TToolPanels& T, const std::string& Case)
     for (TsfSkinSpeedButton* B : T.sbWidth) {
         if (B->Down()) continue;  // its frame runs down its edge
         const TPoint At = B->ClientToScreen(TPoint{0, 0});
-        auto Shot = guitest::CaptureScreen(TRect{At.X, At.Y, At.X + B->Width(), At.Y + B->Height()});
+        const TRect Area{At.X, At.Y, At.X + B->Width(), At.Y + B->Height()};
+        // A skin change hides the window and shows it again: the button is
+        // judged once the screen shows its caption, some ink right of its
+        // glyph (on a loaded machine the screen showed a plain face a while).
+        std::unique_ptr<guitest::TDib> Shot;
+        auto Inked = [&] {
+            for (Integer Y = 0; Y < B->Height(); ++Y)
+                for (Integer X = 16; X < B->Width() - 2; ++X)
+                    if (Shot->Pixel(X, Y) != Shot->Pixel(B->Width() - 1, Y)) return true;
+            return false;
+        };
+        EXPECT_TRUE(guitest::PumpUntilShown([&] {
+            Shot = guitest::CaptureScreen(Area);
+            return Inked();
+        })) << Case << " " << UTF8Encode(B->Caption()) << ": the screen showed no caption";
         auto Plain = [&](Integer X) {
             for (Integer Y = 1; Y < B->Height(); ++Y)
                 if (Shot->Pixel(X, Y) != Shot->Pixel(X, 0)) return false;
