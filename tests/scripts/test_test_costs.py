@@ -152,11 +152,11 @@ class TestCosts(unittest.TestCase):
                 self.assertIn('the\n# 2 tests that took 1 s or more: ', heading)
                 self.assertIn(' at 0123abcd, 5 tests of\n# host and win64 timed, each passed '
                               '(2 processors, 2 jobs, load 0.5 as it began)', heading)
-                # When the last run began, in UTC.
+                # When the last run began, in UTC: ctest wrote it in local time, without the year.
                 when = re.search(r'began (\d{4}-\d\d-\d\d \d\d:\d\d) UTC at', heading)
                 self.assertTrue(when, heading)
-                self.assertLessEqual(began - 60 * (len(runs) - 1), calendar.timegm(time.strptime(when[1], '%Y-%m-%d %H:%M')))
-                self.assertLessEqual(calendar.timegm(time.strptime(when[1], '%Y-%m-%d %H:%M')), time.time())
+                when = calendar.timegm(time.strptime(when[1], '%Y-%m-%d %H:%M'))
+                self.assertTrue(began <= when <= time.time(), heading)
                 # The rest of the file as it was.
                 cut = re.compile(re.escape('# The costs below') + r'.*?set\(LM_TEST_COSTS\n.*?\)\n', re.S)
                 self.assertEqual(cut.sub('', after), cut.sub('', before))
