@@ -16,6 +16,7 @@ host and win64). Tests missing from the list are not judged: only a run tells
 a long test from a short one, and the list is written from a run again.
 Exit status 77 (skipped) when every test that ran passed and one was skipped."""
 import calendar
+import concurrent.futures
 import os
 import re
 import shutil
@@ -80,22 +81,43 @@ def entries(text):
 class TestCosts(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp()
-        # The script writes the list of the tree it lies in: a tree of its own.
-        os.makedirs(os.path.join(self.work, 'tree', 'scripts'))
-        os.makedirs(os.path.join(self.work, 'tree', 'tests'))
-        self.script = os.path.join(self.work, 'tree', 'scripts', 'test-costs.py')
-        shutil.copy(SCRIPT, self.script)
-        self.lists = os.path.join(self.work, 'tree', 'tests', 'CMakeLists.txt')
-        shutil.copy(LISTS, self.lists)
-        self.build = os.path.join(self.work, 'build')
 
     def tearDown(self):
         shutil.rmtree(self.work)
 
-    def costs(self, *args):
-        done = subprocess.run([sys.executable, self.script, self.build, '--min', '1'] + list(args),
+    def case(self, n, configured, broken, runs, change=None):
+        """Case N in a folder of its own: the script in a tree of its own
+        (it writes the list of the tree it lies in) and a build folder with
+        CONFIGURED's tests, BROKEN ones among them, run as RUNS say; CHANGE
+        rewrites the last run's log. The script's status, what it said, the
+        list before and after, and the minute the last run began in."""
+        tree, build = os.path.join(self.work, str(n), 'tree'), os.path.join(self.work, str(n), 'build')
+        os.makedirs(os.path.join(tree, 'scripts'))
+        os.makedirs(os.path.join(tree, 'tests'))
+        shutil.copy(SCRIPT, os.path.join(tree, 'scripts'))
+        shutil.copy(LISTS, os.path.join(tree, 'tests'))
+        make_build(build, configured, broken)
+        for configs, regex in runs:
+            began = time.time() // 60 * 60
+            run_tests(build, configs, regex)
+        if change:
+            log = os.path.join(build, 'Testing', 'Temporary', 'LastTest.log')
+            with open(log) as f:
+                text = f.read()
+            with open(log, 'w') as f:
+                f.write(change(text))
+        done = subprocess.run([sys.executable, os.path.join(tree, 'scripts', 'test-costs.py'), build, '--min', '1'],
                               capture_output=True, text=True)
-        return done.returncode, done.stdout
+        with open(os.path.join(tree, 'tests', 'CMakeLists.txt')) as f:
+            after = f.read()
+        with open(LISTS) as f:
+            before = f.read()
+        return done.returncode, done.stdout, before, after, began
+
+    def cases(self, cases):
+        """The cases' outcomes, each case run beside the others (each run sleeps)."""
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            return list(pool.map(lambda c: self.case(c[0], *c[1]), enumerate(cases)))
 
     WHOLE = (('host', 'win64'), None)
     CASES = [
@@ -127,20 +149,9 @@ class TestCosts(unittest.TestCase):
     ]
 
     def test_only_a_whole_run_of_every_configuration_each_test_passed_is_written(self):
-        with open(self.lists) as f:
-            before = f.read()
-        for what, configured, broken, runs, written, refusal in self.CASES:
+        outcomes = self.cases([(configured, broken, runs) for _, configured, broken, runs, _, _ in self.CASES])
+        for (what, _, _, runs, written, refusal), (status, said, before, after, began) in zip(self.CASES, outcomes):
             with self.subTest(what):
-                shutil.rmtree(self.build, ignore_errors=True)
-                shutil.copy(LISTS, self.lists)
-                make_build(self.build, configured, broken)
-                # The minute the run begins in, as the heading names it.
-                began = time.time() // 60 * 60
-                for configs, regex in runs:
-                    run_tests(self.build, configs, regex)
-                status, said = self.costs()
-                with open(self.lists) as f:
-                    after = f.read()
                 if not written:
                     self.assertEqual(status, 1, said)
                     self.assertIn(refusal, said)
@@ -148,7 +159,9 @@ class TestCosts(unittest.TestCase):
                     continue
                 self.assertEqual(status, 0, said)
                 listed, heading = entries(after)
-                self.assertEqual(sorted(listed), [('host.slow', '1'), ('win64.slow', '1')])
+                # Whole seconds, none under the minimum (a loaded machine may take longer).
+                self.assertEqual(sorted(n for n, _ in listed), ['host.slow', 'win64.slow'])
+                self.assertTrue(all(t.isdigit() and int(t) >= 1 for _, t in listed), listed)
                 self.assertIn('the\n# 2 tests that took 1 s or more: ', heading)
                 self.assertIn(' at 0123abcd, 5 tests of\n# host and win64 timed, each passed '
                               '(2 processors, 2 jobs, load 0.5 as it began)', heading)
@@ -162,7 +175,6 @@ class TestCosts(unittest.TestCase):
                 self.assertEqual(cut.sub('', after), cut.sub('', before))
 
     def test_a_log_that_is_no_ctest_run_is_refused(self):
-        log = os.path.join(self.build, 'Testing', 'Temporary', 'LastTest.log')
         outcome = re.compile(r'^Test (Passed\.|Failed\.|Pass Reason:|Fail Reason:)\n', re.M)
         cases = [
             ('an empty log', lambda text: '', 'no start of a ctest run'),
@@ -170,18 +182,12 @@ class TestCosts(unittest.TestCase):
             ('a log without its start', lambda text: re.sub(r'^Start testing: .*\n', '', text, flags=re.M),
              'no start of a ctest run'),
         ]
-        for what, change, refusal in cases:
+        outcomes = self.cases([(CONFIGS, (), [self.WHOLE], change) for _, change, _ in cases])
+        for (what, _, refusal), (status, said, before, after, _) in zip(cases, outcomes):
             with self.subTest(what):
-                shutil.rmtree(self.build, ignore_errors=True)
-                make_build(self.build, CONFIGS)
-                run_tests(self.build, CONFIGS)
-                with open(log) as f:
-                    text = f.read()
-                with open(log, 'w') as f:
-                    f.write(change(text))
-                status, said = self.costs()
                 self.assertEqual(status, 1, said)
                 self.assertIn(refusal, said)
+                self.assertEqual(after, before, 'a refused log changed the list')
 
 
 class TheList(unittest.TestCase):
