@@ -104,8 +104,9 @@ lm_set_aside() {
   rmdir "$dir" 2>/dev/null && return 0
   to=$dir-kept
   while [[ -e $to || -L $to ]]; do to=$dir-kept-$((++n)); done
-  mv -n -T "$dir" "$to"
-  if [[ -e $dir || -L $dir ]]; then
+  # A move refused (a folder the user cannot write) ends here too, also
+  # under set -e: the caller must not go on as if DIR were gone.
+  if ! mv -n -T "$dir" "$to" || [[ -e $dir || -L $dir ]]; then
     lm_say "could not move $dir aside to $to: it stays as it is"
     return 1
   fi
@@ -123,7 +124,8 @@ lm_keep_user_prefix() {
   [[ -e $old || -L $old ]] || return 0
   [[ -e $old/.lumatra-test-prefix ]] && return 0
   if [[ -d $old && ! -L $old && -f $old/system.reg && ! -e $run && ! -L $run ]]; then
-    mv -n -T "$old" "$run"
+    # Refused, it is set aside below, which says why it stays.
+    mv -n -T "$old" "$run" 2>/dev/null || true
     [[ -e $old ]] || { lm_say "the prefix the program ran in before, $old, is now $run"; return 0; }
   fi
   lm_set_aside "$old"

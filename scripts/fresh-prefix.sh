@@ -14,8 +14,15 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 base=$1 prefix=$2
 # Only a prefix made here is made again; any other (a user's, with their
-# settings and pictures) is kept aside under a free name.
-if [[ -e $prefix/.lumatra-test-prefix ]]; then rm -rf "$prefix"; else lm_set_aside "$prefix"; fi
+# settings and pictures) is kept aside under a free name; when it cannot be
+# moved, nothing is made in it: marked and filled, the next run would take it
+# for the tests' own and remove it.
+if [[ -e $prefix/.lumatra-test-prefix ]]; then
+  rm -rf "$prefix"
+elif ! lm_set_aside "$prefix"; then
+  lm_say "no tests' prefix is made in $prefix: move it elsewhere first"
+  exit 1
+fi
 mkdir -p "$prefix"
 # Marked first: a copy cut short is still known as the tests'.
 touch "$prefix/.lumatra-test-prefix"

@@ -10,19 +10,26 @@ it must say what the tests take, not what someone guessed once.
 
 Only a whole run is measured: the last run must have timed every test of
 each configuration whose tests scripts/test.sh runs (host and win64, each
-configured in BUILD). A run of part of the tests (scripts/test.sh -R ...,
-LM_ONLY=...) or of one configuration (LM_CONFIGS=win64) is refused, and so
-is a build folder missing one of them; no earlier record (ctest's own mean
-of the runs in BUILD) stands in for a run.
-The list's heading names the run: the commit it tested, when it began, how
-many tests it timed and the processors and load it ran on (from
-BUILD/Testing/Temporary/run-conditions.txt, which scripts/test.sh writes).
+configured in BUILD), and every one of them must have passed. A run of part
+of the tests (scripts/test.sh -R ..., LM_ONLY=...) or of one configuration
+(LM_CONFIGS=win64) is refused, and so is a build folder missing one of them;
+no earlier record (ctest's own mean of the runs in BUILD) stands in for a
+run. A run where a test failed, was ended at its time limit or did not start
+is refused too, naming the tests: such a test's time is not what it takes
+(one that fails at once would be listed at nothing, one ended at its limit
+at the limit).
+The list's heading names the run: the commit it tested (from
+BUILD/Testing/Temporary/run-commit.txt), when it began (UTC), how many tests
+it timed and the processors and load it ran on (from run-conditions.txt
+beside it; scripts/test.sh writes both), and how many tests it lists.
 --check prints the list that would be written and changes nothing."""
 import argparse
+import calendar
 import os
 import re
 import subprocess
 import sys
+import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 LISTS = os.path.join(ROOT, 'tests', 'CMakeLists.txt')
@@ -33,8 +40,12 @@ START = 'set(LM_TEST_COSTS\n'
 
 
 def measured(log):
-    """{test: seconds} and the run's start, from a ctest LastTest.log."""
-    times, name, began = {}, None, ''
+    """From a ctest LastTest.log: {test: seconds} of the tests that passed,
+    the tests that did not (failed, ended at their time limit, not started),
+    and the run's start as ctest wrote it. A test counts as passed only by
+    the outcome ctest wrote after its time, never by its output."""
+    times, failed, began = {}, set(), ''
+    name = seconds = None
     with open(log, encoding='utf-8', errors='replace') as f:
         for line in f:
             m = re.match(r'Start testing: (.*)', line)
@@ -42,13 +53,40 @@ def measured(log):
                 began = m.group(1).strip()
             m = re.match(r'\d+/\d+ Test: (\S+)', line)
             if m:
-                name = m.group(1)
+                name, seconds = m.group(1), None
+                continue
+            if name is None:
+                continue
+            # A test whose program was not found is logged with no command, "passed".
+            if line.rstrip('\n') == 'Command: ""':
+                failed.add(name)
+                name = None
                 continue
             m = re.match(r'Test time =\s*([\d.]+) sec', line)
-            if m and name:
-                times[name] = float(m.group(1))
+            if m:
+                seconds = float(m.group(1))
+                continue
+            if seconds is not None and re.match(r'Test (Passed\.|Pass Reason:)', line):
+                times[name] = seconds
                 name = None
-    return times, began
+            elif seconds is not None and re.match(r'Test (Failed\.|Fail Reason:)', line):
+                failed.add(name)
+                name = None
+    return times, failed, began
+
+
+def utc(began, log):
+    """ctest's start, local time without a year ("Dec 16 04:54 UTC"), as
+    "2026-12-16 04:54 UTC": the year is the log's (the run's end), one less
+    when the run crossed a new year. None when it is not in ctest's form."""
+    m = re.fullmatch(r'([A-Z][a-z]{2}) +(\d{1,2}) (\d{2}):(\d{2})(?: \S+)?', began)
+    if not m or m.group(1) not in calendar.month_abbr:
+        return None
+    end = time.localtime(os.path.getmtime(log))
+    month = list(calendar.month_abbr).index(m.group(1))
+    year = end.tm_year - (month > end.tm_mon)
+    at = time.mktime((year, month, int(m.group(2)), int(m.group(3)), int(m.group(4)), 0, 0, 0, -1))
+    return time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime(at))
 
 
 def listed(folder):
@@ -62,7 +100,7 @@ def listed(folder):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('build')
-    parser.add_argument('--min', type=float, default=12)
+    parser.add_argument('--min', type=int, default=12)
     parser.add_argument('--check', action='store_true')
     args = parser.parse_args()
     folder = os.path.join(args.build, 'Testing', 'Temporary')
@@ -70,13 +108,23 @@ def main():
     if not os.path.isfile(log):
         print(f'{log}: no run to measure (run scripts/test.sh first)')
         return 1
-    times, began = measured(log)
+    times, failed, began = measured(log)
+    began = utc(began, log)
+    if began is None:
+        print(f'{log}: no start of a ctest run in it: not a run to measure')
+        return 1
     whole = {}
     for config in CONFIGS:
         names = listed(os.path.join(args.build, config))
         if not names:
             print(f'{os.path.join(args.build, config)}: no tests configured: the list needs a whole run of '
                   f'{" and ".join(CONFIGS)} (scripts/test.sh)')
+            return 1
+        bad = sorted(names & failed)
+        if bad:
+            print(f'{log}: {len(bad)} test{"s" if len(bad) > 1 else ""} of {config} did not pass (failed, ended at '
+                  f'the time limit or not started): {", ".join(bad)}: their times are not what they take; the list '
+                  'needs a whole run where every test passed')
             return 1
         missing = sorted(names - times.keys())
         if missing:
@@ -90,14 +138,23 @@ def main():
     if os.path.isfile(path):
         with open(path, encoding='utf-8') as f:
             conditions = f.read().strip()
-    commit = subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short=8', 'HEAD'], capture_output=True,
-                            text=True).stdout.strip() or 'unknown'
-    long = sorted(((t, n) for n, t in times.items() if t >= args.min), key=lambda x: (-x[0], x[1]))
-    heading = [BEGIN + ' from a measured run, each test',
-               f'# that took {args.min:g} s or more: the whole run that began {began} at {commit}, {len(times)} tests of',
-               f'# {" and ".join(CONFIGS)} timed ({conditions or "conditions not recorded"}). Write it again after a '
-               'whole run: scripts/test-costs.py build']
-    block = '\n'.join(heading) + '\n' + START + ''.join(f'  {n} {round(t)}\n' for t, n in long) + ')\n'
+    # The commit the run tested, as scripts/test.sh wrote it; a run of an
+    # older test.sh, the one checked out now.
+    commit = ''
+    path = os.path.join(folder, 'run-commit.txt')
+    if os.path.isfile(path):
+        with open(path, encoding='utf-8') as f:
+            commit = f.read().strip()
+    commit = commit or subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short=8', 'HEAD'], capture_output=True,
+                                      text=True).stdout.strip() or 'unknown'
+    # Whole seconds, the minimum too: every cost written is at least the minimum the heading names.
+    long = sorted(((round(t), n) for n, t in times.items() if t >= args.min), key=lambda x: (-x[0], x[1]))
+    heading = [BEGIN + ' from a measured run, the',
+               f'# {len(long)} tests that took {args.min} s or more: the whole run that began {began} at {commit}, '
+               f'{len(times)} tests of',
+               f'# {" and ".join(CONFIGS)} timed, each passed ({conditions or "conditions not recorded"}). Write it '
+               'again after a whole run: scripts/test-costs.py build']
+    block = '\n'.join(heading) + '\n' + START + ''.join(f'  {n} {t}\n' for t, n in long) + ')\n'
     if args.check:
         print(block, end='')
         return 0

@@ -166,10 +166,12 @@ if [[ " $configs " == *" win64 "* ]]; then
 fi
 
 cd "$LM_BUILD"
-# What the run ran on, for scripts/test-costs.py, which lists the tests' times from it.
+# What the run ran on and the commit it tested, for scripts/test-costs.py,
+# which lists the tests' times from it.
 mkdir -p Testing/Temporary
 echo "$(nproc) processors, $LM_JOBS jobs, load $(cut -d' ' -f1 /proc/loadavg) as it began" \
   >Testing/Temporary/run-conditions.txt
+git -C "$here" rev-parse --short=8 HEAD >Testing/Temporary/run-commit.txt 2>/dev/null || rm -f Testing/Temporary/run-commit.txt
 set +e
 ctest --output-on-failure --timeout 600 -j "$LM_JOBS" "${args[@]}"
 rc=$?

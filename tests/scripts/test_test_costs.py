@@ -1,36 +1,60 @@
 #!/usr/bin/env python3
-"""scripts/test-costs.py on small build folders run by ctest: the list is
-written from a run that timed every test of host and win64, and refused
-after a run of part of the tests or of one configuration, or in a folder
-where one is not configured, even when ctest's own record of earlier runs
-holds every test; what it writes is the list and its heading in place, the
-rest of the file as it was; and the heading in tests/CMakeLists.txt is the
-one the script writes."""
+"""scripts/test-costs.py on small build folders run by ctest (TestCosts): the
+list is written from a run that timed every test of host and win64, each of
+which passed, and refused after a run of part of the tests or of one
+configuration, or in a folder where one is not configured, even when ctest's
+own record of earlier runs holds every test; refused after a run where a
+test failed, was ended at its time limit or did not start, naming it; refused
+when the log is not a ctest run's; what it writes is the list and its heading
+in place, the rest of the file as it was.
+The list in tests/CMakeLists.txt (TheList): its heading is in the script's
+words, naming a run that was (a commit of this tree's history, a run begun
+after that commit and not later than now, as many tests listed as it says,
+none under its minimum, in the script's order), and every entry names a test
+that the configured build folders have (LM_TEST_BUILD: the folder holding
+host and win64). Tests missing from the list are not judged: only a run tells
+a long test from a short one, and the list is written from a run again.
+Exit status 77 (skipped) when every test that ran passed and one was skipped."""
+import calendar
+import concurrent.futures
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 SCRIPT = os.path.join(ROOT, 'scripts', 'test-costs.py')
 LISTS = os.path.join(ROOT, 'tests', 'CMakeLists.txt')
+CONFIGS = ('host', 'win64')
 
-# The tests of each configuration: name and the seconds it sleeps.
-TESTS = {'host': [('host.slow', 1.2), ('host.quick', 0)],
-         'win64': [('win64.slow', 1.2), ('win64.quick', 0), ('win64.only_here', 0)]}
+# The tests of each configuration: name, command and properties. One passes
+# by its output (ctest logs the reason, not "Test Passed.").
+TESTS = {'host': [('host.slow', 'sleep 1.2', ''), ('host.quick', 'true', '')],
+         'win64': [('win64.slow', 'sleep 1.2', ''), ('win64.quick', 'true', ''),
+                   ('win64.only_here', 'echo here', 'PASS_REGULAR_EXPRESSION here')]}
+# What a test broken on purpose runs instead.
+BROKEN = {'fails': ('false', ''),
+          'fails by its output': ('echo gone', 'PASS_REGULAR_EXPRESSION here'),
+          'ends at its limit': ('sleep 1.2', 'TIMEOUT 0.3'),
+          'does not start': ('/nonexistent/program', '')}
 
 
-def make_build(build, configured):
+def make_build(build, configured, broken=()):
     """A build folder with the CONFIGURED configurations' tests, as
-    scripts/test.sh leaves it before ctest runs."""
+    scripts/test.sh leaves it before ctest runs; BROKEN: (test, how) pairs."""
+    broken = dict(broken)
     for config in configured:
         os.makedirs(os.path.join(build, config), exist_ok=True)
         with open(os.path.join(build, config, 'CTestTestfile.cmake'), 'w') as f:
-            for name, seconds in TESTS[config]:
-                f.write(f'add_test({name} "sleep" "{seconds}")\n')
+            for name, command, properties in TESTS[config]:
+                command, properties = BROKEN.get(broken.get(name), (command, properties))
+                f.write(f'add_test({name} {command})\n')
+                if properties:
+                    f.write(f'set_tests_properties({name} PROPERTIES {properties})\n')
 
 
 def run_tests(build, configs, regex=None):
@@ -40,89 +64,199 @@ def run_tests(build, configs, regex=None):
     os.makedirs(os.path.join(build, 'Testing', 'Temporary'), exist_ok=True)
     with open(os.path.join(build, 'Testing', 'Temporary', 'run-conditions.txt'), 'w') as f:
         f.write('2 processors, 2 jobs, load 0.5 as it began\n')
-    subprocess.run(['ctest', '-j', '4'] + (['-R', regex] if regex else []), cwd=build, check=True,
-                   capture_output=True)
+    with open(os.path.join(build, 'Testing', 'Temporary', 'run-commit.txt'), 'w') as f:
+        f.write('0123abcd\n')
+    # A test broken on purpose fails the run: ctest's status says nothing here.
+    subprocess.run(['ctest', '-j', '4'] + (['-R', regex] if regex else []), cwd=build, capture_output=True)
+
+
+def entries(text):
+    """The list's (test, seconds) and its heading, from the text of tests/CMakeLists.txt."""
+    at = text.find('# The costs below')
+    start = text.index('set(LM_TEST_COSTS\n')
+    body = text[start:text.index(')\n', start)].split('\n')[1:]
+    return [tuple(line.split()) for line in body if line.strip()], text[at:start] if at >= 0 else ''
 
 
 class TestCosts(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp()
-        # The script writes the list of the tree it lies in: a tree of its own.
-        os.makedirs(os.path.join(self.work, 'tree', 'scripts'))
-        os.makedirs(os.path.join(self.work, 'tree', 'tests'))
-        self.script = os.path.join(self.work, 'tree', 'scripts', 'test-costs.py')
-        shutil.copy(SCRIPT, self.script)
-        self.lists = os.path.join(self.work, 'tree', 'tests', 'CMakeLists.txt')
-        shutil.copy(LISTS, self.lists)
-        self.build = os.path.join(self.work, 'build')
 
     def tearDown(self):
         shutil.rmtree(self.work)
 
-    def costs(self, *args):
-        done = subprocess.run([sys.executable, self.script, self.build, '--min', '1'] + list(args),
+    def case(self, n, configured, broken, runs, change=None):
+        """Case N in a folder of its own: the script in a tree of its own
+        (it writes the list of the tree it lies in) and a build folder with
+        CONFIGURED's tests, BROKEN ones among them, run as RUNS say; CHANGE
+        rewrites the last run's log. The script's status, what it said, the
+        list before and after, and the minute the last run began in."""
+        tree, build = os.path.join(self.work, str(n), 'tree'), os.path.join(self.work, str(n), 'build')
+        os.makedirs(os.path.join(tree, 'scripts'))
+        os.makedirs(os.path.join(tree, 'tests'))
+        shutil.copy(SCRIPT, os.path.join(tree, 'scripts'))
+        shutil.copy(LISTS, os.path.join(tree, 'tests'))
+        make_build(build, configured, broken)
+        for configs, regex in runs:
+            began = time.time() // 60 * 60
+            run_tests(build, configs, regex)
+        if change:
+            log = os.path.join(build, 'Testing', 'Temporary', 'LastTest.log')
+            with open(log) as f:
+                text = f.read()
+            with open(log, 'w') as f:
+                f.write(change(text))
+        done = subprocess.run([sys.executable, os.path.join(tree, 'scripts', 'test-costs.py'), build, '--min', '1'],
                               capture_output=True, text=True)
-        return done.returncode, done.stdout
+        with open(os.path.join(tree, 'tests', 'CMakeLists.txt')) as f:
+            after = f.read()
+        with open(LISTS) as f:
+            before = f.read()
+        return done.returncode, done.stdout, before, after, began
 
+    def cases(self, cases):
+        """The cases' outcomes, each case run beside the others (each run sleeps)."""
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            return list(pool.map(lambda c: self.case(c[0], *c[1]), enumerate(cases)))
+
+    WHOLE = (('host', 'win64'), None)
     CASES = [
-        # (what, configured, runs: (configurations, -R) in turn, written, words of the refusal)
-        ('a whole run', ('host', 'win64'), [(('host', 'win64'), None)], True, ''),
-        ('a whole run after a part run', ('host', 'win64'), [(('win64',), None), (('host', 'win64'), None)], True, ''),
-        ('a run of win64 in a folder where host is configured', ('host', 'win64'), [(('win64',), None)], False,
+        # (what, configured, broken tests, runs: (configurations, -R) in turn, written, words of the refusal)
+        ('a whole run', CONFIGS, (), [WHOLE], True, ''),
+        ('a whole run after a part run', CONFIGS, (), [(('win64',), None), WHOLE], True, ''),
+        ('a run of win64 in a folder where host is configured', CONFIGS, (), [(('win64',), None)], False,
          'the run timed 0 of the 2 tests of host'),
-        ('a run of win64 in a folder where host is not configured', ('win64',), [(('win64',), None)], False,
+        ('a run of win64 in a folder where host is not configured', ('win64',), (), [(('win64',), None)], False,
          'no tests configured'),
-        ('a run of host alone', ('host', 'win64'), [(('host',), None)], False, 'tests of win64'),
-        ('a part run after a whole run, its record holding every test', ('host', 'win64'),
-         [(('host', 'win64'), None), (('host', 'win64'), 'quick')], False, 'the run timed 1 of the 2 tests of host'),
-        ('a run that missed one test of a configuration', ('host', 'win64'), [(('host', 'win64'), 'slow|quick')],
+        ('a run of host alone', CONFIGS, (), [(('host',), None)], False, 'tests of win64'),
+        ('a part run after a whole run, its record holding every test', CONFIGS, (),
+         [WHOLE, (('host', 'win64'), 'quick')], False, 'the run timed 1 of the 2 tests of host'),
+        ('a run that missed one test of a configuration', CONFIGS, (), [(('host', 'win64'), 'slow|quick')],
          False, 'the run timed 2 of the 3 tests of win64 (not win64.only_here)'),
+        # A test that fails at once would be listed at nothing, one ended at its limit at the limit.
+        ('a whole run where a test failed', CONFIGS, [('win64.quick', 'fails')], [WHOLE], False,
+         '1 test of win64 did not pass (failed, ended at the time limit or not started): win64.quick:'),
+        ('a whole run where a test failed by its output', CONFIGS, [('win64.only_here', 'fails by its output')],
+         [WHOLE], False, 'did not pass (failed, ended at the time limit or not started): win64.only_here:'),
+        ('a whole run where a test was ended at its time limit', CONFIGS, [('host.slow', 'ends at its limit')],
+         [WHOLE], False, '1 test of host did not pass (failed, ended at the time limit or not started): host.slow:'),
+        ('a whole run where a test did not start', CONFIGS, [('host.quick', 'does not start')], [WHOLE], False,
+         'did not pass (failed, ended at the time limit or not started): host.quick:'),
+        ('a whole run where two tests failed', CONFIGS, [('win64.slow', 'fails'), ('win64.quick', 'ends at its limit')],
+         [WHOLE], False, '2 tests of win64 did not pass (failed, ended at the time limit or not started): '
+         'win64.quick, win64.slow:'),
+        ('a whole run after a run where a test failed', CONFIGS, (), [(('host',), None), WHOLE], True, ''),
     ]
 
-    def test_only_a_whole_run_of_every_configuration_is_written(self):
-        with open(self.lists) as f:
-            before = f.read()
-        for what, configured, runs, written, refusal in self.CASES:
+    def test_only_a_whole_run_of_every_configuration_each_test_passed_is_written(self):
+        outcomes = self.cases([(configured, broken, runs) for _, configured, broken, runs, _, _ in self.CASES])
+        for (what, _, _, runs, written, refusal), (status, said, before, after, began) in zip(self.CASES, outcomes):
             with self.subTest(what):
-                shutil.rmtree(self.build, ignore_errors=True)
-                shutil.copy(LISTS, self.lists)
-                make_build(self.build, configured)
-                for configs, regex in runs:
-                    run_tests(self.build, configs, regex)
-                status, said = self.costs()
-                with open(self.lists) as f:
-                    after = f.read()
                 if not written:
                     self.assertEqual(status, 1, said)
                     self.assertIn(refusal, said)
                     self.assertEqual(after, before, 'a refused run changed the list')
                     continue
                 self.assertEqual(status, 0, said)
-                listed = re.search(r'set\(LM_TEST_COSTS\n(.*?)\)\n', after, re.S).group(1).split('\n')
-                self.assertEqual(sorted(line.split()[0] for line in listed if line), ['host.slow', 'win64.slow'])
-                heading = after[after.index('# The costs below'):after.index('set(LM_TEST_COSTS')]
-                self.assertIn('5 tests of\n# host and win64 timed (2 processors, 2 jobs, load 0.5 as it began)', heading)
+                listed, heading = entries(after)
+                # Whole seconds, none under the minimum (a loaded machine may take longer).
+                self.assertEqual(sorted(n for n, _ in listed), ['host.slow', 'win64.slow'])
+                self.assertTrue(all(t.isdigit() and int(t) >= 1 for _, t in listed), listed)
+                self.assertIn('the\n# 2 tests that took 1 s or more: ', heading)
+                self.assertIn(' at 0123abcd, 5 tests of\n# host and win64 timed, each passed '
+                              '(2 processors, 2 jobs, load 0.5 as it began)', heading)
+                # When the last run began, in UTC: ctest wrote it in local time, without the year.
+                when = re.search(r'began (\d{4}-\d\d-\d\d \d\d:\d\d) UTC at', heading)
+                self.assertTrue(when, heading)
+                when = calendar.timegm(time.strptime(when[1], '%Y-%m-%d %H:%M'))
+                self.assertTrue(began <= when <= time.time(), heading)
                 # The rest of the file as it was.
                 cut = re.compile(re.escape('# The costs below') + r'.*?set\(LM_TEST_COSTS\n.*?\)\n', re.S)
                 self.assertEqual(cut.sub('', after), cut.sub('', before))
 
-    def test_the_heading_in_the_tests_list_is_the_scripts(self):
-        make_build(self.build, ('host', 'win64'))
-        run_tests(self.build, ('host', 'win64'))
-        status, block = self.costs('--check')
-        self.assertEqual(status, 0, block)
-        heading = block[:block.index('set(LM_TEST_COSTS')]
-        # What the run's facts are in the script's words may be anything: the words around them may not.
-        pattern = re.escape(heading)
-        for fact in re.findall(r'began (.*?) at ', heading) + ['unknown', '5 tests', '1 s',
-                                                                '2 processors, 2 jobs, load 0.5 as it began']:
-            pattern = pattern.replace(re.escape(fact), '.+?', 1)
+    def test_a_log_that_is_no_ctest_run_is_refused(self):
+        outcome = re.compile(r'^Test (Passed\.|Failed\.|Pass Reason:|Fail Reason:)\n', re.M)
+        cases = [
+            ('an empty log', lambda text: '', 'no start of a ctest run'),
+            ('a log of times without outcomes', lambda text: outcome.sub('', text), 'the run timed 0 of the 2'),
+            ('a log without its start', lambda text: re.sub(r'^Start testing: .*\n', '', text, flags=re.M),
+             'no start of a ctest run'),
+        ]
+        outcomes = self.cases([(CONFIGS, (), [self.WHOLE], change) for _, change, _ in cases])
+        for (what, _, refusal), (status, said, before, after, _) in zip(cases, outcomes):
+            with self.subTest(what):
+                self.assertEqual(status, 1, said)
+                self.assertIn(refusal, said)
+                self.assertEqual(after, before, 'a refused log changed the list')
+
+
+class TheList(unittest.TestCase):
+    """The list in tests/CMakeLists.txt."""
+
+    def setUp(self):
         with open(LISTS) as f:
-            text = f.read()
-        at = text.find('# The costs below')
-        written = text[at:text.index('set(LM_TEST_COSTS')] if at >= 0 else ''
-        self.assertRegex(written, re.compile(pattern + r'\Z'), 'the heading of the list is not in the script\'s words')
+            self.listed, self.heading = entries(f.read())
+
+    def git(self, *args):
+        return subprocess.run(['git', '-C', ROOT] + list(args), capture_output=True, text=True)
+
+    def test_the_heading_is_the_scripts_and_names_a_run_that_was(self):
+        # The script's heading for a small run, its facts made the pattern's groups.
+        work = tempfile.mkdtemp()
+        try:
+            make_build(work, CONFIGS)
+            run_tests(work, CONFIGS)
+            done = subprocess.run([sys.executable, SCRIPT, work, '--min', '1', '--check'], capture_output=True,
+                                  text=True)
+        finally:
+            shutil.rmtree(work)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        words = done.stdout[:done.stdout.index('set(LM_TEST_COSTS')]
+        pattern = re.escape(words)
+        facts = [('listed', '2'), ('min', '1'), ('began', re.search(r'began (.*?) at ', words)[1]),
+                 ('commit', '0123abcd'), ('timed', '5'), ('conditions', '2 processors, 2 jobs, load 0.5 as it began')]
+        for name, fact in facts:
+            self.assertIn(re.escape(fact), pattern, name)
+            pattern = pattern.replace(re.escape(fact), f'(?P<{name}>.+?)', 1)
+        m = re.fullmatch(pattern, self.heading, re.S)
+        self.assertTrue(m, f"the heading of the list is not in the script's words:\n{self.heading}")
+
+        # The facts are those of a run.
+        seconds = [int(t) for _, t in self.listed]
+        self.assertEqual(int(m['listed']), len(self.listed), 'the heading counts another list')
+        self.assertLessEqual(len(self.listed), int(m['timed']), 'more tests listed than the run timed')
+        self.assertGreaterEqual(min(seconds, default=int(m['min'])), int(m['min']), 'a cost under the minimum')
+        self.assertEqual(self.listed, sorted(self.listed, key=lambda e: (-int(e[1]), e[0])),
+                         'the list is not in the script\'s order (longest first)')
+        self.assertRegex(m['conditions'], r'^\d+ processors, \d+ jobs, load [\d.]+ as it began$')
+        commit = m['commit']
+        self.assertEqual(self.git('rev-parse', '--verify', '--quiet', commit + '^{commit}').returncode, 0,
+                         f'{commit} is no commit of this tree')
+        self.assertEqual(self.git('merge-base', '--is-ancestor', commit, 'HEAD').returncode, 0,
+                         f'{commit} is not in the history of HEAD')
+        began = calendar.timegm(time.strptime(m['began'], '%Y-%m-%d %H:%M UTC'))
+        made = int(self.git('log', '-1', '--format=%ct', commit).stdout)
+        self.assertLessEqual(made // 60 * 60, began, f'the run began before {commit} was made')
+        self.assertLessEqual(began, time.time(), 'the run begins later than now')
+
+    def test_every_entry_names_a_test_that_exists(self):
+        build = os.environ.get('LM_TEST_BUILD')
+        if not build:
+            self.skipTest('LM_TEST_BUILD (the build folder holding host and win64) is not set')
+        others = [n for n, _ in self.listed if n.split('.')[0] not in CONFIGS]
+        self.assertEqual(others, [], f'entries of no configuration the script lists ({", ".join(CONFIGS)})')
+        for config in CONFIGS:
+            with self.subTest(config):
+                folder = os.path.join(build, config)
+                if not os.path.isfile(os.path.join(folder, 'CTestTestfile.cmake')):
+                    self.skipTest(f'{folder} is not configured: its entries cannot be compared')
+                out = subprocess.run(['ctest', '--test-dir', folder, '-N'], capture_output=True, text=True).stdout
+                tests = set(re.findall(r'^\s*Test\s+#\d+: (\S+)', out, re.M))
+                self.assertTrue(tests, f'ctest lists no tests in {folder}')
+                gone = [n for n, _ in self.listed if n.startswith(config + '.') and n not in tests]
+                self.assertEqual(gone, [], f'entries that name no test of {folder}')
 
 
 if __name__ == '__main__':
-    unittest.main()
+    result = unittest.main(exit=False, verbosity=2).result
+    sys.exit(1 if not result.wasSuccessful() else 77 if result.skipped else 0)

@@ -3,9 +3,11 @@
 # ran in before scripts/run.sh had a prefix of its own (build/win64/wineprefix,
 # now the tests'), a wineprefix-run and a prefix kept aside before. run.sh's
 # step (lm_keep_user_prefix) and test.sh's (the same, then fresh-prefix.sh)
-# run in either order over each state of the build folder: every prefix the
-# test command did not make is found afterwards, whole, under a name of its
-# own; the tests' prefix is a fresh copy of the base.
+# run in either order over each state of the build folder, and fresh-prefix.sh
+# alone over a user's prefix handed straight to it: every prefix the test
+# command did not make is found afterwards, whole, under a name of its own;
+# the tests' prefix is a fresh copy of the base. (A move aside that fails:
+# test_prefix_move_refused.sh.)
 set -uo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
 source "$scripts/common.sh"
@@ -41,7 +43,8 @@ echo "the base's machine" > "$base/system.reg"
 #   old: what build/win64/wineprefix is (none, empty, whole: a user's, part:
 #        a user's without Wine's registry, tests: one the test command made)
 #   run: a wineprefix-run is there (a user's too); kept: a wineprefix-kept is
-#   steps: run.sh's then test.sh's, or test.sh's alone
+#   steps: run.sh's then test.sh's, or test.sh's alone, or fresh-prefix.sh
+#          alone (fresh)
 cases=(
   # old   run kept steps     the old prefix ends at
   "whole  no  no   run,test  wineprefix-run"
@@ -53,6 +56,11 @@ cases=(
   "tests  yes no   test      -"
   "empty  no  no   run,test  -"
   "none   no  no   test      -"
+  "whole  no  no   fresh     wineprefix-kept"
+  "whole  yes yes  fresh     wineprefix-kept-2"
+  "part   no  no   fresh     wineprefix-kept"
+  "tests  yes no   fresh     -"
+  "empty  no  no   fresh     -"
 )
 for row in "${cases[@]}"; do
   read -r old run kept steps ends <<<"$row"
@@ -72,7 +80,7 @@ for row in "${cases[@]}"; do
 
   IFS=, read -ra order <<<"$steps"
   for step in "${order[@]}"; do
-    lm_keep_user_prefix "$win64" 2>/dev/null
+    [[ $step == fresh ]] || lm_keep_user_prefix "$win64" 2>/dev/null
     if [[ $step == run ]]; then
       # run.sh's prefix, made by scripts/wine-prefix.sh when it is not there.
       [[ -e $win64/wineprefix-run ]] || make_prefix "$win64/wineprefix-run" "a new run prefix" whole
@@ -99,7 +107,7 @@ for row in "${cases[@]}"; do
   [[ $steps == *run* ]] && names+=(wineprefix-run)
   wanted=$(printf '%s\n' "${names[@]}" | grep -vx -- - | grep . | sort -u | tr '\n' ' ')
   [[ $listed == "$wanted" ]] || fail "$what: the folder holds [$listed], not [$wanted]"
-  if [[ $steps == *test* ]]; then
+  if [[ $steps == *test* || $steps == *fresh* ]]; then
     [[ -f $win64/wineprefix/.lumatra-test-prefix ]] || fail "$what: the tests' prefix is not marked as theirs"
     diff -r "$base" "$win64/wineprefix" -x .lumatra-test-prefix >/dev/null ||
       fail "$what: the tests' prefix is not the base's copy"
