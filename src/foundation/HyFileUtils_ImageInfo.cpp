@@ -8,8 +8,8 @@
 #include <new>
 
 #include "filters/HyRas32Filters.h"
-#include "foundation/HyFileUtils_ReadAhead.h"
 #include "framework/graphics/PngChunkWalk.h"
+#include "framework/runtime/StreamReadAhead.h"
 #include "framework/runtime/SysUtils.h"
 
 TImageFormat GetImageTypeByExt(const String& FileName)
