@@ -1331,8 +1331,13 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
         if (File) {
             Allowed = ReadClaimedSize(File.get(), Header, S);
             Known = Header.Format != ifUnknown;
-            File->SetPosition(0);
-            Signature = ReadImageSignature(File.get());
+            // A header read names its kind; only a file whose header could
+            // not be read is looked at again, for its first bytes.
+            Signature = Header.Format;
+            if (!Known) {
+                File->SetPosition(0);
+                Signature = ReadImageSignature(File.get());
+            }
         }
     } catch (const EStreamError&) {
         File.reset();
