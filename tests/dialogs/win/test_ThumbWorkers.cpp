@@ -368,14 +368,17 @@ TEST(ThumbWorkers, EveryRoadGivesTheOpensVerdict)
     std::vector<TCase> Cases;
     const std::vector<PngVerdicts::TCase> PngTable = PngVerdicts::Cases();
     const TBytes& Png = PngTable.front().File;  // 3 x 2, truecolour
+    // The pictures over the limit that another reader decoded whole come
+    // first, each larger than the one before: the peak below counts what a
+    // case took beyond the most the process held before it.
+    Cases.push_back({"a GIF over the picture limit", u".gif", Gif(6000, 5001, 0, 6000, 5001), F::TooLarge});
+    Cases.push_back({"a BMP over the picture limit", u".bmp", HugeRle8Bmp(), F::TooLarge});
+    Cases.push_back({"a TIFF over the picture limit", u".tif", TiffOf(12000, 10000), F::TooLarge});
     for (const char* Type : {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT"})
         Cases.push_back({std::string("a PNG whose ") + Type + " chunk claims 1.6 GB", u".png",
                          PngWithChunk(Png, Type, PngChunkClaim, {'k', 0, 'v'}), F::Damaged});
-    Cases.push_back({"a GIF over the picture limit", u".gif", Gif(6000, 5001, 0, 6000, 5001), F::TooLarge});
     Cases.push_back({"a GIF whose screen is over the limit and whose frame is 1 x 1", u".gif",
                      Gif(6000, 5001, 0, 1, 1), F::TooLarge});
-    Cases.push_back({"a BMP over the picture limit", u".bmp", HugeRle8Bmp(), F::TooLarge});
-    Cases.push_back({"a TIFF over the picture limit", u".tif", TiffOf(6000, 5001), F::TooLarge});
     Cases.push_back({"a JPEG over the picture limit", u".jpg", JpegHeader(6000, 5001), F::TooLarge});
     Cases.push_back({"a PNG of a side of 0", u".png", PngHeader(0, 5), F::NoSize});
     Cases.push_back({"a GIF whose frame comes after 70,000 comments", u".gif", GifAfterComments(70000), F::None,
