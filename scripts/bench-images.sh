@@ -5,7 +5,7 @@
 # with the ratios.
 #   scripts/bench-images.sh [repeats]        (default 5; medians are compared)
 # The pictures are made once (ImageMagick) and kept in the build folder: the
-# 24 and 36 megapixel photos with full-size chroma (4:4:4) and again with the
+# 24 and 30 megapixel photos with full-size chroma (4:4:4) and again with the
 # chroma at half size each way (4:2:0), as cameras write them. The
 # lines go to build/bench-win64/images/results.txt as well (read by
 # scripts/bench-report.sh).
@@ -40,10 +40,10 @@ lm_build "$host" --target peers_Images bench_SmallFiles
 
 work=$dir/images
 mkdir -p "$work/out"
-if [[ ! -f $work/photo36.jpg ]]; then
-  lm_say "making the 7200 x 5000 (36 megapixel) test photo"
-  convert -seed 11 -size 1800x1250 plasma:fractal -resize '7200x5000!' -attenuate 0.2 +noise Gaussian \
-    -quality 92 "$work/photo36.jpg"
+if [[ ! -f $work/photo30.jpg ]]; then
+  lm_say "making the 6000 x 5000 (30 megapixel, the largest the program opens) test photo"
+  convert -seed 11 -size 1800x1250 plasma:fractal -resize '6000x5000!' -attenuate 0.2 +noise Gaussian \
+    -quality 92 "$work/photo30.jpg"
 fi
 if [[ ! -f $work/photo.png ]]; then
   lm_say "making the 6000 x 4000 test photo"
@@ -52,12 +52,12 @@ if [[ ! -f $work/photo.png ]]; then
     -quality 92 "$work/photo.jpg"
   convert "$work/photo.jpg" "$work/photo.png"
 fi
-if [[ ! -f $work/photo36_420.jpg ]]; then
+if [[ ! -f $work/photo30_420.jpg ]]; then
   lm_say "making the two test photos again with 4:2:0 chroma"
   convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' -attenuate 0.2 +noise Gaussian \
     -sampling-factor 4:2:0 -quality 92 "$work/photo420.jpg"
-  convert -seed 11 -size 1800x1250 plasma:fractal -resize '7200x5000!' -attenuate 0.2 +noise Gaussian \
-    -sampling-factor 4:2:0 -quality 92 "$work/photo36_420.jpg"
+  convert -seed 11 -size 1800x1250 plasma:fractal -resize '6000x5000!' -attenuate 0.2 +noise Gaussian \
+    -sampling-factor 4:2:0 -quality 92 "$work/photo30_420.jpg"
 fi
 
 # Small real files: fourteen of the tree's pictures (documents, skinned frames,
@@ -95,7 +95,7 @@ wineserver -k 2>/dev/null || true
 wineserver -p
 
 # Median and fastest wall time in ms of a command run $repeats times (the
-# command-line peers of the 36-megapixel rows: djpeg, vipsthumbnail).
+# command-line peers of the 30-megapixel rows: djpeg, vipsthumbnail).
 time_tool() {
   local name=$1; shift
   local ms=()
@@ -133,20 +133,20 @@ results=$work/results.txt
 {
   wine "$dir/bench/bench_HyFileUtils_Image.exe" "$(winepath -w "$work/photo.jpg")" \
     "$(winepath -w "$work/photo.png")" "$(winepath -w "$work/out")" "$repeats" \
-    "$(winepath -w "$work/photo36.jpg")" "$(winepath -w "$work/photo420.jpg")" \
-    "$(winepath -w "$work/photo36_420.jpg")" </dev/null
+    "$(winepath -w "$work/photo30.jpg")" "$(winepath -w "$work/photo420.jpg")" \
+    "$(winepath -w "$work/photo30_420.jpg")" </dev/null
   # Peak memory from outside: the system's largest resident size of a run
-  # that makes the thumbnail (the whole picture is over the program's limit),
+  # that makes the thumbnail (the whole picture at the program's limit takes 114 MB),
   # less that of a run that only starts and ends (Wine's own share).
   peak_kb() { /usr/bin/time -f %M wine "$dir/bench/bench_HyFileUtils_Image.exe" --peak "$1" \
-    "$(winepath -w "$work/photo36.jpg")" </dev/null 2>&1 >/dev/null | tail -n1; }
-  awk -v b="$(peak_kb none)" -v t="$(peak_kb thumbnail)" 'BEGIN { printf "peak_mb_thumbnail_36mp %.1f\n", (t - b) / 1024 }'
-  time_tool ref_djpeg_36mp djpeg -outfile /dev/null "$work/photo36.jpg"
-  time_tool ref_vipsthumbnail_36mp vipsthumbnail "$work/photo36.jpg" -s 160x120 -o "$work/out/vips36.jpg"
-  time_tool ref_vipsthumbnail_36mp_256 vipsthumbnail "$work/photo36.jpg" -s 256 -o "$work/out/vips36_256.jpg"
-  time_tool ref_vipsthumbnail_36mp_420 vipsthumbnail "$work/photo36_420.jpg" -s 160x120 -o "$work/out/vips36_420.jpg"
-  time_tool ref_vipsthumbnail_36mp_256_420 vipsthumbnail "$work/photo36_420.jpg" -s 256 \
-    -o "$work/out/vips36_256_420.jpg"
+    "$(winepath -w "$work/photo30.jpg")" </dev/null 2>&1 >/dev/null | tail -n1; }
+  awk -v b="$(peak_kb none)" -v t="$(peak_kb thumbnail)" 'BEGIN { printf "peak_mb_thumbnail_30mp %.1f\n", (t - b) / 1024 }'
+  time_tool ref_djpeg_30mp djpeg -outfile /dev/null "$work/photo30.jpg"
+  time_tool ref_vipsthumbnail_30mp vipsthumbnail "$work/photo30.jpg" -s 160x120 -o "$work/out/vips30.jpg"
+  time_tool ref_vipsthumbnail_30mp_256 vipsthumbnail "$work/photo30.jpg" -s 256 -o "$work/out/vips30_256.jpg"
+  time_tool ref_vipsthumbnail_30mp_420 vipsthumbnail "$work/photo30_420.jpg" -s 160x120 -o "$work/out/vips30_420.jpg"
+  time_tool ref_vipsthumbnail_30mp_256_420 vipsthumbnail "$work/photo30_420.jpg" -s 256 \
+    -o "$work/out/vips30_256_420.jpg"
   "$host/bench/foundation/peers_Images" "$work/photo.jpg" "$work/photo.png" "$repeats" "$work/photo420.jpg" "$work/out"
   # Saving the q90 JPEG on two processors (0 and 1) while a build runs on the
   # same two: ours (its pool then has those two) and Pillow, each pinned there.
@@ -163,9 +163,9 @@ results=$work/results.txt
   # the host (no Wine): how much of the small files' gap to Pillow is Wine's.
   "$host/bench/foundation/bench_SmallFiles" "$small" 20
   # Pillow on the same: each small file opened and decoded (the median of 20),
-  # and the 36-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
+  # and the 30-megapixel thumbnail to 256 the way Pillow makes one (the JPEG
   # decoded reduced, then shrunk with lanczos).
-  /usr/bin/python3 - "$small" "$work/photo36.jpg" "$repeats" "$work/photo36_420.jpg" <<'PY'
+  /usr/bin/python3 - "$small" "$work/photo30.jpg" "$repeats" "$work/photo30_420.jpg" <<'PY'
 import os, sys, time
 from PIL import Image
 folder, large, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -198,8 +198,8 @@ def thumb(name=large):
     with Image.open(name) as im:
         im.draft('RGB', (256, 256))
         im.thumbnail((256, 256), Image.LANCZOS)
-print('pillow_thumbnail_36mp_256 %9.1f %9.1f' % median(thumb, reps), flush=True)
-print('pillow_thumbnail_36mp_256_420 %9.1f %9.1f' % median(lambda: thumb(sys.argv[4]), reps), flush=True)
+print('pillow_thumbnail_30mp_256 %9.1f %9.1f' % median(thumb, reps), flush=True)
+print('pillow_thumbnail_30mp_256_420 %9.1f %9.1f' % median(lambda: thumb(sys.argv[4]), reps), flush=True)
 PY
 } | tee "$results"
 wineserver -k || true
@@ -265,15 +265,15 @@ awk '
     r("save PNG (file, all threads vs 1)", "save_png", "pillow_png_level6", "")
     r("thumbnail 160x120", "thumbnail_160x120_full", "peer_vips_thumbnail_1_thread", "  (goal 1.2)")
     r("thumbnail 160x120", "thumbnail_160x120_full", "peer_vips_thumbnail_all_threads", "  (goal 1)")
-    r("open JPEG 36 MP (file)", "open_jpeg_36mp", "ref_djpeg_36mp", "")
-    r("thumbnail 36 MP (file)", "thumbnail_36mp_full", "ref_vipsthumbnail_36mp", "")
-    r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "pillow_thumbnail_36mp_256", "  (goal 1.2)")
-    r("thumbnail 36 MP to 256 (file)", "thumbnail_36mp_256", "ref_vipsthumbnail_36mp_256", "")
+    r("open JPEG 30 MP (file)", "open_jpeg_30mp", "ref_djpeg_30mp", "")
+    r("thumbnail 30 MP (file)", "thumbnail_30mp_full", "ref_vipsthumbnail_30mp", "")
+    r("thumbnail 30 MP to 256 (file)", "thumbnail_30mp_256", "pillow_thumbnail_30mp_256", "  (goal 1.2)")
+    r("thumbnail 30 MP to 256 (file)", "thumbnail_30mp_256", "ref_vipsthumbnail_30mp_256", "")
     r("thumbnail 160x120, 4:2:0", "thumbnail_160x120_full_420", "peer_vips_thumbnail_420_1_thread", "  (goal 1.2)")
     r("thumbnail 160x120, 4:2:0", "thumbnail_160x120_full_420", "peer_vips_thumbnail_420_all_threads", "  (goal 1)")
-    r("thumbnail 36 MP (file), 4:2:0", "thumbnail_36mp_full_420", "ref_vipsthumbnail_36mp_420", "")
-    r("thumbnail 36 MP to 256 (file), 4:2:0", "thumbnail_36mp_256_420", "pillow_thumbnail_36mp_256_420", "  (goal 1.2)")
-    r("thumbnail 36 MP to 256 (file), 4:2:0", "thumbnail_36mp_256_420", "ref_vipsthumbnail_36mp_256_420", "")
+    r("thumbnail 30 MP (file), 4:2:0", "thumbnail_30mp_full_420", "ref_vipsthumbnail_30mp_420", "")
+    r("thumbnail 30 MP to 256 (file), 4:2:0", "thumbnail_30mp_256_420", "pillow_thumbnail_30mp_256_420", "  (goal 1.2)")
+    r("thumbnail 30 MP to 256 (file), 4:2:0", "thumbnail_30mp_256_420", "ref_vipsthumbnail_30mp_256_420", "")
     r("small file open (median file)", "small_files_open", "pillow_small_files_open", "  (goal 1.2)")
     r("small files opened in turn (median file)", "small_files_open_in_turn", "pillow_small_files_open_in_turn", "")
     r("small file open, no JPEG, under Wine", "small_files_open_no_jpeg", "pillow_small_files_open_no_jpeg", "")

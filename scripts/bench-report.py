@@ -299,8 +299,8 @@ def images_table(path):
             'vips_thumbnail, one process, 1 thread', 'peer_vips_thumbnail%s_1_thread' % sfx, eighth, 1.2)
         row('thumbnail 160x120, chroma %s (file)' % chroma, 'thumbnail_160x120_full' + sfx,
             'vips_thumbnail, one process, all threads', 'peer_vips_thumbnail%s_all_threads' % sfx, '', 1)
-        row('thumbnail of the 36 MP JPEG to 256, chroma %s (file)' % chroma, 'thumbnail_36mp_256' + sfx,
-            'Pillow, reduced decode and lanczos', 'pillow_thumbnail_36mp_256' + sfx, eighth, 1.2, '7200x5000')
+        row('thumbnail of the 30 MP JPEG to 256, chroma %s (file)' % chroma, 'thumbnail_30mp_256' + sfx,
+            'Pillow, reduced decode and lanczos', 'pillow_thumbnail_30mp_256' + sfx, eighth, 1.2, '6000x5000')
     small = '448x16 to 1024x683'
     system, opened = num('small_files_read_file_kept'), num('small_files_open')
     share = ('the system\'s open, read and close: %.0f %% of it' % (100 * system / opened)) if system and opened else ''
@@ -331,11 +331,11 @@ def images_table(path):
                              'cannot be met under Wine whatever the decoders do' % fmt_ms(pillow / 1.2))
                             if pillow and system > pillow / 1.2 else
                             'so the system\'s share alone does not rule out the goal of 1.2 under Wine'), '']
-    if num('peak_mb_thumbnail_36mp') is not None:
-        out += ['Peak memory of a 160x120 thumbnail of a 36-megapixel JPEG, a picture over the program\'s limit of '
-                '30,000,000 pixels that is refused as a whole: %.1f MB (the largest resident size the system '
+    if num('peak_mb_thumbnail_30mp') is not None:
+        out += ['Peak memory of a 160x120 thumbnail of a 30-megapixel JPEG, a picture at the program\'s limit of '
+                '30,000,000 pixels (114 MB whole): %.1f MB (the largest resident size the system '
                 'counted for a run doing only that, less a run that starts and ends).'
-                % num('peak_mb_thumbnail_36mp'), '']
+                % num('peak_mb_thumbnail_30mp'), '']
     return out
 
 

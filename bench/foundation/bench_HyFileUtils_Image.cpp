@@ -1,14 +1,14 @@
 // Whole image-file operations on one large picture, timed by this program
 // (there is no Google Benchmark for the Windows builds): run under Wine by
 // scripts/bench-images.sh, which times the peers on the host beside it.
-//   bench_HyFileUtils_Image PHOTO.jpg PHOTO.png OUTFOLDER [REPEATS [PHOTO36.jpg [PHOTO420.jpg PHOTO36_420.jpg]]]
+//   bench_HyFileUtils_Image PHOTO.jpg PHOTO.png OUTFOLDER [REPEATS [PHOTO30.jpg [PHOTO420.jpg PHOTO30_420.jpg]]]
 // Prints one line per operation: name, median and fastest time in ms, and
-// for the PNG writer the file's size in bytes. With a 36-megapixel JPEG
-// (beyond the document's size limit, which the decoders do not apply) it also
-// times opening it and its thumbnail; with the two photos again with their
+// for the PNG writer the file's size in bytes. With a 30-megapixel JPEG (the
+// largest picture the program opens: the thumbnails refuse a larger one as
+// the open does) it also times its thumbnails; with the two photos again with their
 // chroma at half size each way (4:2:0, as cameras write them), their
 // thumbnails too.
-//   bench_HyFileUtils_Image --peak none|thumbnail|open PHOTO36.jpg
+//   bench_HyFileUtils_Image --peak none|thumbnail|open PHOTO30.jpg
 // does only that one thing and ends: scripts/bench-images.sh takes each
 // run's peak memory from outside (the system's count of the process) and
 // subtracts the run that does nothing.
@@ -359,7 +359,7 @@ int wmain(int argc, wchar_t** argv)
         const String Large = reinterpret_cast<const char16_t*>(argv[3]);
         Integer W, H;
         TBitmap32 Thumb;
-        if (Mode == L"thumbnail") Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
+        if (Mode == L"thumbnail") Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "30 MP thumbnail");
         return 0;
     }
     if (argc >= 3 && std::wstring(argv[1]) == L"--small") {
@@ -533,19 +533,15 @@ int wmain(int argc, wchar_t** argv)
     });
     if (argc > 5) {
         const String Large = reinterpret_cast<const char16_t*>(argv[5]);
-        // Over the program's picture limit: refused as a whole, shown by its thumbnails.
-        std::unique_ptr<TBitmap32> Whole = LoadImageToBitmap32(Large, HasAlpha, BitDepth);
-        Check(Whole->Empty(), "refusing the 36 MP JPEG, over the picture limit");
-        Whole.reset();
-        Time("thumbnail_36mp_full", Repeats, [&] {
+        Time("thumbnail_30mp_full", Repeats, [&] {
             TBitmap32 Thumb;
             Integer W, H;
-            Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "36 MP thumbnail");
+            Check(LoadThumbnailFile(Large, &Thumb, 160, 120, true, W, H), "30 MP thumbnail");
         });
-        Time("thumbnail_36mp_256", Repeats, [&] {
+        Time("thumbnail_30mp_256", Repeats, [&] {
             TBitmap32 Thumb;
             Integer W, H;
-            Check(LoadThumbnailFile(Large, &Thumb, 256, 256, true, W, H), "36 MP thumbnail to 256");
+            Check(LoadThumbnailFile(Large, &Thumb, 256, 256, true, W, H), "30 MP thumbnail to 256");
         });
     }
     if (argc > 7) {
@@ -553,8 +549,8 @@ int wmain(int argc, wchar_t** argv)
         const String Large420 = reinterpret_cast<const char16_t*>(argv[7]);
         const std::pair<const char*, std::tuple<const String*, Integer, Integer>> Thumbs[] = {
             {"thumbnail_160x120_full_420", {&Photo420, 160, 120}},
-            {"thumbnail_36mp_full_420", {&Large420, 160, 120}},
-            {"thumbnail_36mp_256_420", {&Large420, 256, 256}},
+            {"thumbnail_30mp_full_420", {&Large420, 160, 120}},
+            {"thumbnail_30mp_256_420", {&Large420, 256, 256}},
         };
         for (const auto& [Name, Spec] : Thumbs)
             Time(Name, Repeats, [&, Spec = Spec] {

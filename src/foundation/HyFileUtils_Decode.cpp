@@ -23,10 +23,10 @@
 #include "Component/Raster32/Ras32_MemoryBudget.h"
 #include "Component/Raster32/Ras32_System.h"
 #include "foundation/HyFileUtils_Gif.h"
-#include "foundation/HyFileUtils_ReadAhead.h"
 #include "framework/graphics/BmpFormat.h"
 #include "framework/graphics/PngChunkRules.h"
 #include "framework/graphics/PngChunkWalk.h"
+#include "framework/runtime/StreamReadAhead.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "filters/HyRas32Filters.h"
-#include "foundation/HyFileUtils_ReadAhead.h"
 #include "framework/graphics/PngChunkWalk.h"
+#include "framework/runtime/StreamReadAhead.h"
 #include "framework/runtime/SysUtils.h"
 
 TImageFormat GetImageTypeByExt(const String& FileName)
@@ -166,8 +166,10 @@ bool GifSize(TStream* Stream, Int64& W, Int64& H)
     auto SkipColorTable = [&S](uint8_t Flags) { return !(Flags & 0x80) || S.Skip(3 * (Int64(2) << (Flags & 7))); };
     if (!SkipColorTable(B[4])) return true;
     // Extensions up to the first image descriptor, whose frame may reach
-    // beyond the logical screen.
-    for (Integer Blocks = 0; Blocks < 65536; ++Blocks) {
+    // beyond the logical screen: however many there are (each takes bytes of
+    // the file), or the size would be the screen's where the decoders find a
+    // larger frame.
+    for (;;) {
         uint8_t Intro;
         if (!S.Read(&Intro, 1)) return true;
         if (Intro == 0x2C) {

@@ -203,21 +203,27 @@ public:
 
 // A GIF's size is read before its frame: extensions of many small sub-blocks
 // before it (a comment of one-byte blocks) are read in blocks, not one read
-// and one seek a sub-block (8 MB of them took 12.5 s under Wine).
+// and one seek a sub-block (8 MB of them took 12.5 s under Wine). However
+// many extensions come first, the frame's reach counts (after 65,536 of them
+// the size was the screen's, smaller than the picture the open gives).
 TEST(HyFileUtils_ImageInfo, GifSizeAfterManySubBlocksIsReadInBlocks)
 {
     struct {
         const char* What;
-        size_t BlockSize, Blocks;
+        size_t BlockSize, Blocks, Extensions;
     } const Cases[] = {
-        {"a comment of one-byte sub-blocks", 1, 500000},
-        {"a comment of 255-byte sub-blocks", 255, 4000},
-        {"a comment of 7-byte sub-blocks", 7, 100000},
+        {"a comment of one-byte sub-blocks", 1, 500000, 1},
+        {"a comment of 255-byte sub-blocks", 255, 4000, 1},
+        {"a comment of 7-byte sub-blocks", 7, 100000, 1},
+        {"70,000 comments of one one-byte sub-block", 1, 1, 70000},
     };
     for (const auto& C : Cases) {
-        std::string Comment = "\x21\xFE";
-        for (size_t I = 0; I < C.Blocks; ++I) Comment += char(C.BlockSize) + std::string(C.BlockSize, 'x');
-        Comment += '\0';
+        std::string Comment;
+        for (size_t E = 0; E < C.Extensions; ++E) {
+            Comment += "\x21\xFE";
+            for (size_t I = 0; I < C.Blocks; ++I) Comment += char(C.BlockSize) + std::string(C.BlockSize, 'x');
+            Comment += '\0';
+        }
         std::string Data = Gif(20, 10, 5, 30, 40);
         Data.insert(13 + 12, Comment);  // after the global colour table
         TCountingStream S;

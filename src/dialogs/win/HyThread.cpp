@@ -3,7 +3,6 @@
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "foundation/win/HyFileUtils_Win.h"
-#include "gdiplus/win/GdiPlus.h"
 
 void ReadImageThumbSize(Integer W, Integer H, Integer IW, Integer IH, Integer& TW, Integer& TH)
 {
@@ -48,38 +47,25 @@ void TReadImageThread::Render()
         return FResult.get();
     };
     try {
-        // JPEG and PNG decode reduced to about the tile's size: a gallery of
-        // photos would otherwise decode every one whole.
+        // The thumbnail road gives the open's verdict, from the header where
+        // the header decides: a file that Insert, Edit and the gallery's add
+        // refuse (damaged, over the picture limit, of no size) gets the box
+        // that says it cannot be read, and is never handed to another reader
+        // (the system's would read a PNG whose text chunk claims gigabytes
+        // whole). JPEG and PNG decode reduced to about the tile's size: a
+        // gallery of photos would otherwise decode every one whole.
         TBitmap32 Small;
         Integer SW = 0, SH = 0;
-        // A picture over the picture limit gets no thumbnail: nothing else
-        // of the program opens it (Insert, Edit, the gallery's add refuse it),
-        // so its tile says that it cannot be read, whichever reader saw it.
-        const bool Read = LoadThumbnailFile(FFileName, &Small, W, H, false, SW, SH);
-        if (Read && PicturePixelsOverLimit(SW, SH)) throw EPictureSizeRefused(SW, SH);
-        if (Read) {
+        if (LoadThumbnailFile(FFileName, &Small, W, H, false, SW, SH)) {
             Integer TW = 0, TH = 0;
             ReadImageThumbSize(W, H, SW, SH, TW, TH);
-            if (Small.Width() == TW && Small.Height() == TH) {
-                Small.SetDrawMode(dmBlend);
-                Small.DrawTo(Sized(TW, TH), 0, 0);
-                FImageW = SW, FImageH = SH, FThumbW = TW, FThumbH = TH;
-                FError = false;
-                return;
-            }
-        }
-        TGPPtr<IGPImage> Image = TGPImage::FromFile(FFileName);
-        const Integer IW = Integer(Image->GetImageWidth()), IH = Integer(Image->GetImageHeight());
-        if (IW > 0 && IH > 0 && !PicturePixelsOverLimit(IW, IH)) {
-            Integer TW = 0, TH = 0;
-            ReadImageThumbSize(W, H, IW, IH, TW, TH);
+            Small.SetDrawMode(dmBlend);
             TBitmap32* Result = Sized(TW, TH);
-            TGPPtr<IGPImage> Thumb = Image->GetImageThumbnail(Cardinal(TW), Cardinal(TH));
-            TGPPtr<IGPBitmap> Target(new TGPBitmap(TW, TH, TW * 4, PixelFormat32bppARGB,
-                                                   reinterpret_cast<Byte*>(Result->Bits())));
-            TGPPtr<IGPGraphics> G = TGPGraphics::FromImage(Target);
-            G->DrawImageRect(Thumb, 0, 0, Single(TW), Single(TH));
-            FImageW = IW, FImageH = IH, FThumbW = TW, FThumbH = TH;
+            if (Small.Width() == TW && Small.Height() == TH)
+                Small.DrawTo(Result, 0, 0);
+            else  // the fit's rounding may differ by a pixel
+                Result->Draw(TRect{0, 0, TW, TH}, TRect{0, 0, Small.Width(), Small.Height()}, &Small);
+            FImageW = SW, FImageH = SH, FThumbW = TW, FThumbH = TH;
             FError = false;
             return;
         }

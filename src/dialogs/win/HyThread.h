@@ -1,6 +1,6 @@
-// HyThread: the gallery's worker: thumbnails of image files through
-// the system's picture library, never enlarged, a white box for a file it
-// cannot read or a picture over the picture limit.
+// HyThread: the gallery's worker: thumbnails of image files through the
+// program's thumbnail road (LoadThumbnailFile), never enlarged, a white box
+// marked as an error for every file the open refuses.
 #pragma once
 
 #include <functional>

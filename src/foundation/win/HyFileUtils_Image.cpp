@@ -1322,7 +1322,26 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
     TImageHeader Header;
     // Opened once for the header and the reduced decode.
     std::unique_ptr<TFileStream> File = OpenToRead(FileName);
-    const bool Known = File && ReadImageHeader(File.get(), Header);
+    // The open's verdict from the header: a picture the program does not
+    // open (over the picture limit, a side of 0) gets no thumbnail either,
+    // decided before anything is decoded.
+    bool Allowed = true, Known = false;
+    TImageFormat Signature = ifUnknown;
+    try {
+        if (File) {
+            Allowed = ReadClaimedSize(File.get(), Header, S);
+            Known = Header.Format != ifUnknown;
+            // A header read names its kind; only a file whose header could
+            // not be read is looked at again, for its first bytes.
+            Signature = Header.Format;
+            if (!Known) {
+                File->SetPosition(0);
+                Signature = ReadImageSignature(File.get());
+            }
+        }
+    } catch (const EStreamError&) {
+        File.reset();
+    }
     auto Done = [&](bool Result) {
         if (Status) *Status = S;
         return Result;
@@ -1342,6 +1361,7 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
     // Thumbnails of one box come again and again (a folder's, a gallery's).
     ShareReleasedSections(Bitmap);
     try {
+        if (!Allowed) return Failed();
         if (Known && ((Header.Format == ifJpg && Header.Components != 4) || Header.Format == ifPng)) {
             // On both paths: the reduced decode is as quick as the platform's
             // thumbnail. Into plain memory, which the raster engine keeps for
@@ -1360,9 +1380,13 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
                 ResizeBitmap(&Reduced, Bitmap, W, H);
             return Done(true);
         }
+        const bool Opened = File != nullptr;
         File.reset();  // the roads below open the file themselves
-        if (FullLoad || Header.Format != ifUnknown) {
-            // The program's own decoders: every path treats a damaged file alike.
+        if (FullLoad || Signature != ifUnknown || !Opened) {
+            // The open's own road for every kind it knows by its first bytes,
+            // a header it could not read too, and for a file it cannot open:
+            // every path treats a damaged file alike, and none hands it to
+            // another reader.
             bool HasAlpha;
             Integer BitDepth;
             std::unique_ptr<TBitmap32> Picture = LoadImageToBitmap32(FileName, HasAlpha, BitDepth, &S);
@@ -1378,6 +1402,10 @@ bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, 
         OrigH = static_cast<Integer>(Image->GetImageHeight());
         if (OrigW <= 0 || OrigH <= 0) {
             S.Result = FileExists(FileName) ? ilrUnsupported : ilrMissing;
+            return Failed();
+        }
+        if (!PictureSizeAllowed(OrigW, OrigH)) {
+            S = {ilrTooLarge, OrigW, OrigH};
             return Failed();
         }
         S = {ilrLoaded, OrigW, OrigH};

@@ -43,13 +43,16 @@ std::unique_ptr<TBitmap32> GPBitmapToBitmap32(TGPPtr<IGPBitmap> Image, bool& Has
 // empty when nothing decodes (Status as for LoadImageToBitmap32).
 std::unique_ptr<TBitmap> LoadImageToBitmap(const String& FileName, TImageLoadStatus* Status = nullptr);
 
-// Bitmap := a thumbnail of the file fitting BoxW x BoxH, of any size of
-// picture; OrigW and OrigH the picture's size (0 when nothing decodes). JPEG
-// and PNG files are decoded reduced on both paths; the other kinds the
-// program decodes itself are decoded whole and shrunk; for the rest FullLoad
-// false asks GDI+ for a quick thumbnail drawn over transparent white. Nothing
-// decoded: false and a white BoxW x BoxH bitmap, which with FullLoad carries a
-// missing file's name in grey; Status as for LoadImageToBitmap32.
+// Bitmap := a thumbnail of the file fitting BoxW x BoxH; OrigW and OrigH the
+// picture's size (0 when nothing decodes). Every file gets the open's
+// verdict: a size the open refuses (over the picture limit, a side of 0) is
+// refused from the header, with the status LoadImageToBitmap32 gives. JPEG
+// and PNG files are decoded reduced on both paths; the other kinds known by
+// their first bytes are decoded whole by the open's decoders and shrunk; for
+// what no signature names FullLoad false asks GDI+ for a quick thumbnail
+// drawn over transparent white. Nothing decoded: false and a white BoxW x
+// BoxH bitmap, which with FullLoad carries a missing file's name in grey;
+// Status as for LoadImageToBitmap32.
 bool LoadThumbnailFile(const String& FileName, TBitmap32* Bitmap, Integer BoxW, Integer BoxH, bool FullLoad,
                        Integer& OrigW, Integer& OrigH, TImageLoadStatus* Status = nullptr);
 

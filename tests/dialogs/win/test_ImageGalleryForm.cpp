@@ -9,6 +9,8 @@
 // the skin clock), the category menu makes, renames and deletes
 // categories, a table another program takes while the window is open is
 // named with why and what the user did there is kept or plainly refused,
+// a stored file the open refuses shows a tile that says it cannot be read
+// and Edit refuses it without the memory climb of another reader,
 // only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
 // scrolled out of view keeps its drag, the wheel over the tiles scrolls
@@ -23,6 +25,10 @@
 #include <map>
 #include <memory>
 
+#include <psapi.h>
+
+#include "../../PictureClaims.h"
+#include "../../PngVerdicts.h"
 #include "../../framework/controls/win/ModalDriver.h"
 #include "HeldFile.h"
 #include "framework/controls/win/InkTest.h"
@@ -36,6 +42,8 @@
 #include "dialogs/win/GalleryPlatform.h"
 #include "dialogs/win/ImageGalleryForm.h"
 #include "dialogs/win/HyThread.h"
+#include "document/win/PictureReadAhead.h"
+#include "foundation/PictureFault.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/controls/win/Hints.h"
@@ -76,6 +84,7 @@ public:
     std::uintptr_t MainWindowHandle() const override { return 0; }
     bool OpenImageFile(const String& FileName) override
     {
+        if (OnOpen) return OnOpen(FileName);
         Opened = FileName;
         return true;
     }
@@ -94,7 +103,18 @@ public:
     void clColorColorDialogClose(TObject*) override {}
     TColor PanelBackColor() const override { return clBtnFace; }
     String Opened, InsertFolder, Inserted;
+    // In place of the editor's open, when set.
+    std::function<bool(const String&)> OnOpen;
 };
+
+// The most memory the process has held.
+Int64 PeakMemory()
+{
+    PROCESS_MEMORY_COUNTERS C{};
+    C.cb = sizeof C;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &C, sizeof C);
+    return static_cast<Int64>(std::max(C.PeakPagefileUsage, C.PeakWorkingSetSize));
+}
 
 // A gallery disk that takes Room pictures, then refuses every write as a full
 // disk does (the bare stream error). Every name decodes to a 40 x 30 picture,
@@ -1445,6 +1465,69 @@ TEST_F(GalleryTest, ATileWhoseFileIsGoneIsSaidByInsertDoubleClickAndEditAndTheGa
         EXPECT_TRUE(IsWindowVisible(Form->Handle()));
         EXPECT_EQ(Names(), u"d c b a ");
     }
+}
+
+// A stored picture replaced outside the program by a PNG of a few hundred
+// bytes whose text chunk claims 1.6 GB: the open, Insert and the gallery's
+// add call it damaged, and so does its tile, which says that it cannot be
+// read. The tile's reader once handed it to the system's reader, which read
+// it for minutes into 1.6 GB (a 32-bit process would run out of room) and
+// showed an empty frame; Edit on it then climbed to 1.66 GB before its box.
+TEST_F(GalleryTest, AStoredFileTheOpenRefusesSaysItCannotBeReadAndEditRefusesIt)
+{
+    Open();
+    Form->CreateFromImageFiles(MakeFiles(2), true);
+    ASSERT_EQ(Names(), u"b a ");
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
+    const String Stored = Folder + u"Files\\" + Form->Table()->GetItem(0)->GetItem(icFile)->Text();
+    delete Form;
+    Form = nullptr;
+    {
+        const PictureClaims::TBytes Png = PictureClaims::PngWithChunk(
+            PngVerdicts::Cases().front().File, "tEXt", PictureClaims::PngChunkClaim, {'k', 0, 'v'});
+        TFileStream F(Stored, fmCreate);
+        F.WriteBuffer(Png.data(), static_cast<Integer>(Png.size()));
+    }
+    // Edit opens as the editor does: the file read and judged by the open's own verdict.
+    String Said;
+    Services.OnOpen = [&](const String& File) {
+        const TReadPicture Read = ReadPicture(File);
+        const TPictureRefusal Refusal = PictureRefusal(File, Read.Status, Read.Picture.get());
+        Said = Refusal.Text;
+        return !Refusal.Refused();
+    };
+    const Int64 Before = PeakMemory();
+    Open();
+    ASSERT_EQ(Names(), u"b a ");
+    ASSERT_TRUE(PumpUntil([&] { return AllThumbs(); }));
+    TRow* R = Form->Table()->GetItem(0);
+    EXPECT_NE(R->GetItem(icThumbFailed)->Value(), 0);
+    EXPECT_EQ(Form->Table()->GetItem(1)->GetItem(icThumbFailed)->Value(), 0);
+    // The tile's words, dark on its white box, from the top of the tile.
+    const Integer TileW = Form->Geometry().ImageWidth;
+    auto DarkWords = [&] {
+        const TPoint O = TileAt(0, 0, 12);
+        const std::unique_ptr<TDib> Band = ReadScreen(TRect{O.X, O.Y, O.X + TileW, O.Y + 16});
+        Integer Dark = 0;
+        for (Integer Y = 0; Y < Band->Height(); ++Y)
+            for (Integer X = 0; X < Band->Width(); ++X) {
+                const DWORD P = Band->Pixel(X, Y);
+                if (((P >> 16) & 0xFF) < 0x70 && ((P >> 8) & 0xFF) < 0x70 && (P & 0xFF) < 0x70) ++Dark;
+            }
+        return Dark;
+    };
+    EXPECT_TRUE(PumpUntilShown([&] { return DarkWords() >= 20; })) << DarkWords() << " dark pixels";
+    // Edit on it: refused with the open's words, the gallery stays.
+    ClickTile(0);
+    ASSERT_TRUE(PumpUntil([&] { return SelectedRows(Form->Table()) == std::vector<Integer>{0}; }));
+    Click(ScreenCentre(Form->sbEdit));
+    ASSERT_TRUE(PumpUntil([&] { return !Said.empty(); })) << "Edit opened nothing";
+    EXPECT_EQ(Said, u"\"" + Stored + u"\"\n\n" + GetLangText(CommonText::PictureDamaged));
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+    // What the process held at its most, from the gallery's start to the box,
+    // over what it had held before: the open's own refusal took 35 MB.
+    const Int64 Rise = PeakMemory() - Before;
+    EXPECT_LT(Rise, Int64(64) << 20) << Rise / 1048576 << " MB";
 }
 
 // A catalogue damaged outside the program (random bytes): the gallery opens

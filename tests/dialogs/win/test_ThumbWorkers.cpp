@@ -1,18 +1,24 @@
 // The thumbnail workers: jobs taken and results handed over on this
 // (the user-interface) thread, the file, copy and preset renderings, the
-// gallery's sizes and white box, and stopping a busy worker: joined, no
-// callback after it, nothing leaked over many cycles.
+// gallery's sizes and white box, one verdict per file on the gallery's and
+// the thumbnail road beside the open's, and stopping a busy worker: joined,
+// no callback after it, nothing leaked over many cycles.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include <windows.h>
 
+#include <psapi.h>
+
+#include "../../PngVerdicts.h"
 #include "../../foundation/TempFolder.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/win/ThreadMakeThumb.h"
 #include "dialogs/win/HyThread.h"
+#include "document/win/PictureReadAhead.h"
 #include "foundation/HyDataTable.h"
+#include "foundation/PictureFault.h"
 #include "foundation/win/HyFileUtils_Image.h"
 #include "framework/graphics/PngEncoder.h"
 
@@ -52,6 +58,93 @@ struct TDelivered {
     std::unique_ptr<TBitmap32> D;
     int Count = 0;
 };
+
+// What the gallery's worker hands over for one file in a Box x Box tile.
+struct TTile {
+    Integer IW = 0, IH = 0, TW = 0, TH = 0;
+    bool Error = false;
+    std::unique_ptr<TBitmap32> D;
+};
+
+TTile GalleryTile(const String& File, Integer Box)
+{
+    TReadImageThread T;
+    bool Given = false;
+    TTile Tile;
+    T.FGetImageInfo = [&](String& F, Integer& W, Integer& H, bool& OK) {
+        OK = !Given;
+        Given = true;
+        F = File, W = Box, H = Box;
+    };
+    T.FSetImageInfo = [&](Integer IW, Integer IH, Integer TW, Integer TH, TBitmap32* B, bool E) {
+        Tile.IW = IW, Tile.IH = IH, Tile.TW = TW, Tile.TH = TH, Tile.Error = E, Tile.D.reset(B);
+    };
+    T.Start();
+    T.Wake();
+    // A large picture's reduced decode, loaded; a file read whole by another reader took minutes.
+    EXPECT_TRUE(HandOverUntil([&] { return Tile.D != nullptr; }, 6000));
+    T.Stop();
+    return Tile;
+}
+
+// The most memory the process has held.
+Int64 PeakMemory()
+{
+    PROCESS_MEMORY_COUNTERS C{};
+    C.cb = sizeof C;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &C, sizeof C);
+    return static_cast<Int64>(std::max(C.PeakPagefileUsage, C.PeakWorkingSetSize));
+}
+
+using PictureClaims::TBytes;
+
+void WriteFile(const String& Name, const TBytes& Bytes)
+{
+    TFileStream F(Name, fmCreate);
+    F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+}
+
+// An 8-bit grey TIFF of W x H, uncompressed in one strip, of which the file
+// holds a few bytes.
+TBytes TiffOf(uint16_t W, uint16_t H)
+{
+    TBytes T = {'I', 'I', 42, 0};
+    PictureClaims::Le(T, 8, 4);
+    const struct {
+        uint16_t Tag, Type;
+        uint32_t Value;
+    } Entries[] = {{256, 3, W},     {257, 3, H}, {258, 3, 8}, {259, 3, 1},
+                   {262, 3, 1},     {273, 4, 8 + 2 + 9 * 12 + 4},
+                   {277, 3, 1},     {278, 3, H}, {279, 4, uint32_t(W) * H}};
+    PictureClaims::Le(T, 9, 2);
+    for (const auto& E : Entries) {
+        PictureClaims::Le(T, E.Tag, 2);
+        PictureClaims::Le(T, E.Type, 2);
+        PictureClaims::Le(T, 1, 4);
+        PictureClaims::Le(T, E.Value, 4);
+    }
+    PictureClaims::Le(T, 0, 4);
+    T.insert(T.end(), 16, 0x80);
+    return T;
+}
+
+// A GIF of a 50 x 40 screen whose one frame, of 200 x 150 in colour 0, comes
+// after Comments comments of one byte each.
+TBytes GifAfterComments(uint32_t Comments)
+{
+    TBytes G = {'G', 'I', 'F', '8', '9', 'a'};
+    PictureClaims::Le(G, 50, 2);
+    PictureClaims::Le(G, 40, 2);
+    G.insert(G.end(), {0x80, 0, 0, 0x20, 0x40, 0xC0, 0, 0, 0});
+    for (uint32_t I = 0; I < Comments; ++I) G.insert(G.end(), {0x21, 0xFE, 1, 'x', 0});
+    G.push_back(0x2C);
+    for (uint32_t V : {0u, 0u, 200u, 150u}) PictureClaims::Le(G, V, 2);
+    G.push_back(0);
+    const TBytes Run = PictureClaims::GifZeroRun(200 * 150);
+    G.insert(G.end(), Run.begin(), Run.end());
+    G.push_back(0x3B);
+    return G;
+}
 
 }  // namespace
 
@@ -249,4 +342,106 @@ TEST(ThumbWorkers, BusyWorkersStopWithoutLateCallbacksOrLeaks)
     DWORD After = 0;
     GetProcessHandleCount(GetCurrentProcess(), &After);
     EXPECT_LE(After, Before + 5);
+}
+
+// One verdict per file on every road that reads it: the open (the editor's
+// read of a chosen file), the gallery's tiles and the thumbnail road on both
+// of its paths (the open documents' strip and its preview). A file the open
+// refuses gets the box that says it cannot be read, decided from its header
+// where the header decides, and no road holds more for it than the open: the
+// tiles once handed what the program's own readers refused to the system's
+// reader, which read a PNG whose text chunk claims 1.6 GB for minutes into
+// 1.6 GB, and decoded a GIF, BMP or TIFF over the picture limit whole before
+// refusing it; the thumbnail road read a PNG or JPEG over the limit reduced.
+TEST(ThumbWorkers, EveryRoadGivesTheOpensVerdict)
+{
+    using namespace PictureClaims;
+    using F = TPictureFault;
+    TTempFolder Dir{u"lm_thw_"};
+    struct TCase {
+        std::string Name;
+        const char16_t* Ext;
+        TBytes File;
+        TPictureFault Fault;
+        Integer W = 0, H = 0;  // the picture's size, when it opens
+    };
+    std::vector<TCase> Cases;
+    const std::vector<PngVerdicts::TCase> PngTable = PngVerdicts::Cases();
+    const TBytes& Png = PngTable.front().File;  // 3 x 2, truecolour
+    // The pictures over the limit that another reader decoded whole come
+    // first, each larger than the one before: the peak below counts what a
+    // case took beyond the most the process held before it.
+    Cases.push_back({"a GIF over the picture limit", u".gif", Gif(6000, 5001, 0, 6000, 5001), F::TooLarge});
+    Cases.push_back({"a BMP over the picture limit", u".bmp", HugeRle8Bmp(), F::TooLarge});
+    Cases.push_back({"a TIFF over the picture limit", u".tif", TiffOf(12000, 10000), F::TooLarge});
+    for (const char* Type : {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT"})
+        Cases.push_back({std::string("a PNG whose ") + Type + " chunk claims 1.6 GB", u".png",
+                         PngWithChunk(Png, Type, PngChunkClaim, {'k', 0, 'v'}), F::Damaged});
+    Cases.push_back({"a GIF whose screen is over the limit and whose frame is 1 x 1", u".gif",
+                     Gif(6000, 5001, 0, 1, 1), F::TooLarge});
+    Cases.push_back({"a JPEG over the picture limit", u".jpg", JpegHeader(6000, 5001), F::TooLarge});
+    Cases.push_back({"a PNG of a side of 0", u".png", PngHeader(0, 5), F::NoSize});
+    Cases.push_back({"a GIF whose frame comes after 70,000 comments", u".gif", GifAfterComments(70000), F::None,
+                     200, 150});
+    Cases.push_back({"a PNG whose header's check sum is wrong", u".png",
+                     PngVerdicts::File({{"IHDR", PngVerdicts::Header(8, 2), -1, true},
+                                        {"IDAT", PngVerdicts::Zlib(TBytes(2 * (1 + 3 * 3), 0))},
+                                        {"IEND", {}}}),
+                     F::Damaged});
+    // Every PNG of the readers' table: its image data's and palettes' check sums among them.
+    for (const PngVerdicts::TCase& C : PngTable)
+        Cases.push_back({"the PNG table: " + C.Name, u".png", C.File, C.Reads ? F::None : F::Damaged,
+                         C.Reads ? Integer(PngVerdicts::Width) : 0, C.Reads ? Integer(PngVerdicts::Height) : 0});
+    Cases.push_back({"a PNG over the picture limit (written row by row below)", u".png", {}, F::TooLarge});
+    Integer Index = 0;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const String File = Dir / (u"f" + IntToStr(Index++) + C.Ext);
+        if (C.File.empty())
+            WideFlatPng(Dir, ExtractFileName(File), 6000, 5001);
+        else
+            WriteFile(File, C.File);
+        const Int64 Before = PeakMemory();
+        // The open.
+        TReadPicture Read = ReadPicture(File);
+        const TPictureFault Open = PictureFault(File, Read.Status, Read.Picture.get());
+        EXPECT_EQ(int(Open), int(C.Fault)) << "the open";
+        const bool Refused = TPictureRefusal{Open, String()}.Refused();
+        if (!Refused) {
+            EXPECT_EQ(Read.Picture->Width(), C.W);
+            EXPECT_EQ(Read.Picture->Height(), C.H);
+        }
+        Read = TReadPicture();
+        // The gallery's tile.
+        const TTile Tile = GalleryTile(File, 100);
+        EXPECT_EQ(Tile.Error, Refused) << "the gallery's tile";
+        if (!Refused) {
+            EXPECT_EQ(Tile.IW, C.W);
+            EXPECT_EQ(Tile.IH, C.H);
+        } else if (Tile.D) {
+            EXPECT_EQ(Tile.D->Width(), 100);
+            EXPECT_EQ(Tile.D->Pixel(50, 50), 0xFFFFFFFFu);
+        }
+        // The thumbnail road, both paths.
+        for (bool FullLoad : {true, false}) {
+            SCOPED_TRACE(FullLoad ? "the thumbnail road, whole" : "the thumbnail road, quick");
+            TBitmap32 Thumb;
+            Integer W = -1, H = -1;
+            TImageLoadStatus Status;
+            EXPECT_EQ(LoadThumbnailFile(File, &Thumb, 100, 100, FullLoad, W, H, &Status), !Refused);
+            EXPECT_EQ(int(PictureFault(File, Status, nullptr)), int(Open));
+            EXPECT_EQ(W, Refused ? 0 : C.W);
+            EXPECT_EQ(H, Refused ? 0 : C.H);
+        }
+        // The size reader finds the size the picture opens at.
+        TImageHeader Header;
+        if (!Refused && ReadImageFileHeader(File, Header)) {
+            EXPECT_EQ(Header.Width, C.W) << "the size reader";
+            EXPECT_EQ(Header.Height, C.H) << "the size reader";
+        }
+        // No road took more than the open needs for a picture of the table's
+        // (at most the one over the limit, written row by row).
+        EXPECT_LT(PeakMemory() - Before, Int64(48) << 20) << "the peak rose by " << (PeakMemory() - Before) / 1048576
+                                                           << " MB";
+    }
 }

@@ -220,7 +220,7 @@ std::string Be32(uint32_t V) { return {char(V >> 24), char(V >> 16), char(V >> 8
 
 namespace {
 
-// A 36-megapixel photo-like JPEG written row by row straight to the file, so
+// A large photo-like JPEG written row by row straight to the file, so
 // that making it takes no picture-sized memory.
 // Chroma at the luma's size when FullChroma, else at half of it each way (libjpeg's default).
 void SaveLargeJpeg(const String& Name, Integer W, Integer H, bool FullChroma = false)
@@ -292,19 +292,27 @@ void SaveLargePng(const String& Name, Integer W, Integer H)
 
 }  // namespace
 
-TEST(HyFileUtils_Image, PicturesOverTheLimitGetSmallThumbnailsAndAreNotDecodedWhole)
+TEST(HyFileUtils_Image, LargePicturesGetSmallThumbnailsAndPicturesOverTheLimitNone)
 {
-    // 7200 x 5000 (36 megapixels) JPEG and 7000 x 5000 PNG: beyond the
-    // picture limit of 30,000,000 pixels. Their thumbnails come from reduced
-    // decoding and cost a small part of the full picture's memory; the whole
-    // picture is refused from the header, before its memory is taken.
+    // 6000 x 5000 JPEG and PNG, at the picture limit of 30,000,000 pixels:
+    // their thumbnails come from reduced decoding and cost a small part of
+    // the full picture's memory. 7200 x 5000 (36 megapixels) and 7000 x 5000,
+    // beyond the limit: the open refuses them from the header, before their
+    // memory is taken, and so does the thumbnail road on both paths (it
+    // once made them thumbnails the open would not open).
     TTempFolder Dir;
+    SaveLargeJpeg(Dir / u"30mp.jpg", 6000, 5000);
+    SaveLargePng(Dir / u"30mp.png", 6000, 5000);
     SaveLargeJpeg(Dir / u"36mp.jpg", 7200, 5000);
     SaveLargePng(Dir / u"35mp.png", 7000, 5000);
     struct {
         const char16_t* Name;
         Integer W, H;
-    } const Cases[] = {{u"36mp.jpg", 7200, 5000}, {u"35mp.png", 7000, 5000}};
+        bool Opens;
+    } const Cases[] = {
+        {u"30mp.jpg", 6000, 5000, true}, {u"30mp.png", 6000, 5000, true},
+        {u"36mp.jpg", 7200, 5000, false}, {u"35mp.png", 7000, 5000, false},
+    };
     for (const auto& C : Cases) {
         SCOPED_TRACE(UTF8Encode(C.Name));
         const Int64 Full = Int64(C.W) * C.H * 4;
@@ -315,12 +323,21 @@ TEST(HyFileUtils_Image, PicturesOverTheLimitGetSmallThumbnailsAndAreNotDecodedWh
             TBitmap32 Thumb;
             Integer W = 0, H = 0;
             TImageLoadStatus Status;
-            ASSERT_TRUE(LoadThumbnailFile(Dir / C.Name, &Thumb, 160, 120, FullLoad, W, H, &Status));
+            const bool Made = LoadThumbnailFile(Dir / C.Name, &Thumb, 160, 120, FullLoad, W, H, &Status);
             const Int64 Peak = PeakCommit() - Before;
             std::printf("thumbnail of %s (%s path): peak memory +%.1f MB, the whole picture %.1f MB\n",
                         UTF8Encode(C.Name).c_str(), FullLoad ? "full" : "quick", Peak / 1048576.0,
                         Full / 1048576.0);
             EXPECT_LT(Peak, Full / 8);
+            if (!C.Opens) {
+                EXPECT_FALSE(Made);
+                EXPECT_EQ(Status.Result, ilrTooLarge);
+                EXPECT_EQ(Status.Width, C.W);
+                EXPECT_EQ(Status.Height, C.H);
+                EXPECT_EQ(W, 0);
+                continue;
+            }
+            ASSERT_TRUE(Made);
             EXPECT_EQ(Status.Result, ilrLoaded);
             EXPECT_EQ(W, C.W);
             EXPECT_EQ(H, C.H);
@@ -334,6 +351,7 @@ TEST(HyFileUtils_Image, PicturesOverTheLimitGetSmallThumbnailsAndAreNotDecodedWh
             EXPECT_GT((BottomRight >> 16) & 0xFF, 0xE0u);
             EXPECT_GT((BottomRight >> 8) & 0xFF, 0xE0u);
         }
+        if (C.Opens) continue;
         bool HasAlpha = true;
         Integer BitDepth = 0;
         TImageLoadStatus Status;

@@ -7,53 +7,11 @@
 #include <gif_lib.h>
 
 #include "framework/graphics/ColorQuantizer.h"
+#include "framework/runtime/StreamReadAhead.h"
 
 namespace {
 
 [[noreturn]] void Invalid() { throw EGIFError(u"GIF image is not valid"); }
-
-// The stream read ahead in pieces: giflib and the size check take a byte or
-// a sub-block at a time, and a file of many small blocks would cost a call of
-// the stream each. Settle leaves the stream right after what was used.
-class TReadAhead {
-public:
-    explicit TReadAhead(TStream* Stream) : FStream(Stream), FStart(Stream->Position()) {}
-    // Up to Count bytes into Out (passed over when Out is null); the count had.
-    size_t Read(void* Out, size_t Count)
-    {
-        size_t done = 0;
-        while (done < Count && (FAt < FBuffer.size() || Fill())) {
-            const size_t n = std::min(Count - done, FBuffer.size() - FAt);
-            if (Out) std::memcpy(static_cast<uint8_t*>(Out) + done, FBuffer.data() + FAt, n);
-            FAt += n;
-            done += n;
-        }
-        FUsed += static_cast<Int64>(done);
-        return done;
-    }
-    bool ReadAll(void* Out, size_t Count) { return Read(Out, Count) == Count; }
-    void Settle() { FStream->SetPosition(FStart + FUsed); }
-
-private:
-    bool Fill()
-    {
-        FBuffer.resize(64 * 1024);
-        Integer got = 0;
-        try {
-            got = FStream->Read(FBuffer.data(), static_cast<Integer>(FBuffer.size()));
-        } catch (...) {
-            got = 0;
-        }
-        FBuffer.resize(static_cast<size_t>(std::max<Integer>(got, 0)));
-        FAt = 0;
-        return got > 0;
-    }
-
-    TStream* FStream;
-    Int64 FStart, FUsed = 0;
-    std::vector<uint8_t> FBuffer;
-    size_t FAt = 0;
-};
 
 // What a frame read holds beside its indexes: the frame, a local colour map
 // of Colors entries and its graphic control extension.
@@ -77,22 +35,22 @@ void CheckGifSizes(TStream* Stream, bool FirstFrameOnly)
 {
     const Int64 start = Stream->Position();
     auto Restore = ScopeExit([&] { Stream->SetPosition(start); });
-    TReadAhead in(Stream);
+    TStreamReadAhead in(Stream);
     uint8_t b[13];
-    auto Read = [&](size_t N) { return in.ReadAll(b, N); };
+    auto Read = [&](size_t N) { return in.Read(b, N); };
     auto Word = [&](Integer At) { return Int64(b[At]) | Int64(b[At + 1]) << 8; };
     auto MapColors = [](uint8_t Flags) { return Flags & 0x80 ? Int64(1) << ((Flags & 7) + 1) : Int64(0); };
     // Sub-blocks up to their terminator; false at the data's end.
     auto SkipBlocks = [&] {
         while (Read(1)) {
             if (b[0] == 0) return true;
-            if (in.Read(nullptr, b[0]) != b[0]) return false;
+            if (!in.Skip(b[0])) return false;
         }
         return false;
     };
     if (!Read(13)) return;
     CheckPicturePixels(Word(6), Word(8));
-    in.Read(nullptr, static_cast<size_t>(3 * MapColors(b[10])));
+    if (!in.Skip(3 * MapColors(b[10]))) return;
     Int64 held = 0;
     while (Read(1)) {
         if (b[0] == 0x21) {
@@ -105,8 +63,7 @@ void CheckGifSizes(TStream* Stream, bool FirstFrameOnly)
                 throw EGIFError(u"GIF image is too large: its frames together hold more than a picture of " +
                                 MaxPicturePixelsText() + u" pixels");
             if (FirstFrameOnly) return;
-            in.Read(nullptr, static_cast<size_t>(3 * MapColors(b[8])));
-            if (!Read(1) || !SkipBlocks()) return;
+            if (!in.Skip(3 * MapColors(b[8])) || !Read(1) || !SkipBlocks()) return;
         } else {
             return;
         }
@@ -116,8 +73,8 @@ void CheckGifSizes(TStream* Stream, bool FirstFrameOnly)
 // giflib reads and writes through these; they never let an exception into giflib.
 int ReadFromStream(GifFileType* Gif, GifByteType* Buffer, int Count)
 {
-    auto* in = static_cast<TReadAhead*>(Gif->UserData);
-    return Count > 0 ? static_cast<int>(in->Read(Buffer, static_cast<size_t>(Count))) : 0;
+    auto* in = static_cast<TStreamReadAhead*>(Gif->UserData);
+    return Count > 0 && in->Read(Buffer, static_cast<size_t>(Count)) ? Count : 0;
 }
 
 struct TGifWriter {
@@ -458,7 +415,7 @@ void TGIFImage::LoadFirstFrame(TStream* Stream) { Read(Stream, true); }
 void TGIFImage::Read(TStream* Stream, bool FirstFrameOnly)
 {
     CheckGifSizes(Stream, FirstFrameOnly);
-    TReadAhead reader(Stream);
+    TStreamReadAhead reader(Stream);
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromStream, &error);
     if (!gif) Invalid();

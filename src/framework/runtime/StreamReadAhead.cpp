@@ -1,4 +1,4 @@
-#include "foundation/HyFileUtils_ReadAhead.h"
+#include "framework/runtime/StreamReadAhead.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-// HyFileUtils_ReadAhead: a stream read through a block of its own. A reader
-// that takes a few bytes at a time (a GIF's sub-block lengths and bytes,
-// whether giflib or the size reader asks) costs one stream read a block
-// instead of one (and a seek) a call: a file of one-byte sub-blocks took
-// seconds a megabyte under Wine. Portable; never raises.
+// StreamReadAhead: a stream read through a block of its own. A reader that
+// takes a few bytes at a time (a GIF's sub-block lengths and bytes, whether
+// giflib, the picture class's size check or the size reader asks) costs one
+// stream read a block instead of one (and a seek) a call: a file of one-byte
+// sub-blocks took seconds a megabyte under Wine. Portable; never raises.
 #pragma once
 
 #include <cstddef>
