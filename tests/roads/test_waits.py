@@ -121,7 +121,9 @@ class ClosedWindows(unittest.TestCase):
         for lingering in (0, 1, 5, 20):
             with self.subTest(lingering=lingering):
                 d = closing_desk(lingering)
-                d.wait_no_window("^Dialog$", timeout=5)
+                # The bound only ends a wait that never succeeds: twenty fake
+                # grabs took over five seconds on a machine at load 50.
+                d.wait_no_window("^Dialog$", timeout=120)
                 self.assertGreater(d.dpy.grabs_since, lingering)
 
     def test_pixels_that_stay_for_good_end_the_road(self):
