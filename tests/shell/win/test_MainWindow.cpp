@@ -1393,8 +1393,8 @@ TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
         EXPECT_EQ(Notice.find(WStr(GetLangText(One ? MainText::StartFileNotRead : MainText::StartFilesNotRead))), 0u)
             << Notice;
         for (const TTable& T : Held)
-            EXPECT_NE(Notice.find(WStr(Labelled(GetLangText(T.Holds), QuotedName(DataFolder + T.Name))) + L"\n" +
-                                  WStr(GetLangText(MainText::FileInUse))),
+            EXPECT_NE(Notice.find(WStr(Labelled(GetLangText(T.Holds), QuotedName(DataFolder + T.Name)) + u"\n" +
+                                       GetLangText(MainText::FileInUse))),
                       std::wstring::npos)
                 << Notice;
         Form->Tray().muTrayClose->Click();
