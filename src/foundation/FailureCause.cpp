@@ -30,6 +30,8 @@ String FileFaultCause(TFileFault Fault, const String& Otherwise)
         case TFileFault::DiskFull: return GetLangText(MainText::DiskNotWritten);
         case TFileFault::FolderGone: return GetLangText(MainText::FileFolderGone);
         case TFileFault::NotAFile: return GetLangText(MainText::FolderHoldsFileName);
+        case TFileFault::FolderDenied: return GetLangText(MainText::FolderTakesNoFile);
+        case TFileFault::LinkNowhere: return GetLangText(MainText::LinkLeadsNowhere);
         case TFileFault::None:
         case TFileFault::Other: break;
     }

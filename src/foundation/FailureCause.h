@@ -24,6 +24,7 @@ String FailureCause(const std::exception& E);
 // the file is damaged).
 String ReadFailureCause(const std::exception& E, const String& Damaged = String());
 // What the system said of a file it refused (another program holds it, no
-// right to it, a full disk, its folder gone, a folder at its name), in the
-// user's words; Otherwise for a reason it did not say.
+// right to it, a full disk, its folder gone, a folder at its name, a folder
+// that takes no new file, a link at its name leading nowhere), in the user's
+// words; Otherwise for a reason it did not say.
 String FileFaultCause(TFileFault Fault, const String& Otherwise);

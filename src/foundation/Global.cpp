@@ -176,12 +176,12 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
 
     ConfigTable = std::make_unique<TDataTable>();
     ConfigTable->SetIsAddVerifyCode(true);
-    // A file another program holds, or a folder at its name (which the load
-    // takes for no file; opening it says what the system makes of it): the
-    // program starts on the defaults, says so, and never writes over it.
+    // A file another program holds, a folder at its name or a link there
+    // that leads nowhere (which the load takes for no file): the program
+    // starts on the defaults, says so, and never writes over it.
     UnreadStartFiles.clear();
-    // Said by the settings' own notice, and kept by Settings::Save.
-    ConfigUnread = LoadStartTable(*ConfigTable, ConfigFileName, false);
+    // Kept by Settings::Save.
+    ConfigUnread = LoadStartTable(*ConfigTable, ConfigFileName, MainText::HoldsSettings);
     if (ConfigTable->ItemCount() == 0) {
         ConfigTable->Init(ConfigRows, ConfigCells);
         ConfigTable->SetPropCount(ConfigProps);
@@ -219,15 +219,24 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     LangColumn = IntOf(ConfigTable->GetProp(ConfigPropCell::CodePage)->Text()) == 936 ? 0 : 2;
 }
 
-TFileFault LoadStartTable(TDataTable& Table, const String& FileName, bool AsStartFile)
+TFileFault LoadStartTable(TDataTable& Table, const String& FileName, MainText Holds)
 {
     TFileFault Fault = TFileFault::None;
     try {
         Table.Load(FileName, 0, 0);
-        // The load takes a folder at the name for no file; opening it says
-        // what the system makes of it.
-        if (NameTaken(FileName) && !FileExists(FileName)) {
-            const TFileStream Probe(FileName, fmOpenRead | fmShareDenyWrite);
+        // The load takes a folder or a link leading nowhere at the name for
+        // no file; opening it says what the system makes of it.
+        if (!FileExists(FileName) && NameTaken(FileName)) {
+            try {
+                const TFileStream Probe(FileName, fmOpenRead | fmShareDenyWrite);
+            } catch (const EFileStreamError& E) {
+                // Neither a file nor a folder, and nothing found where it
+                // leads: the user's settings may be on a drive not connected
+                // yet, and a new file would take the link's place.
+                const bool Nowhere = E.Fault() == TFileFault::Other || E.Fault() == TFileFault::FolderGone;
+                if (Nowhere && !DirectoryExists(FileName)) throw EFOpenError(E.Message(), TFileFault::LinkNowhere);
+                throw;
+            }
         }
     } catch (const EFileStreamError& E) {
         Fault = E.Fault() == TFileFault::None ? TFileFault::Other : E.Fault();
@@ -238,7 +247,7 @@ TFileFault LoadStartTable(TDataTable& Table, const String& FileName, bool AsStar
     auto Same = [&](const TUnreadStartFile& U) { return SameFile(U.FileName, FileName); };
     UnreadStartFiles.erase(std::remove_if(UnreadStartFiles.begin(), UnreadStartFiles.end(), Same),
                            UnreadStartFiles.end());
-    if (AsStartFile && Fault != TFileFault::None) UnreadStartFiles.push_back({FileName, Fault});
+    if (Fault != TFileFault::None) UnreadStartFiles.push_back({FileName, Fault, Holds});
     return Fault;
 }
 
@@ -523,7 +532,7 @@ void InitHotkeys(Integer RowCount, const TByteSet& Rows, const std::vector<Integ
     HotkeyTable = std::make_unique<TDataTable>();
     HotkeyTable->SetIsAddVerifyCode(true);
     // Held by another program: the default keys, and the file kept as it is.
-    LoadStartTable(*HotkeyTable, DataFolder + u"Hotkey.db");
+    LoadStartTable(*HotkeyTable, DataFolder + u"Hotkey.db", MainText::HoldsHotkeys);
     if (HotkeyTable->ItemCount() == 0)
         for (Integer R = 0; R < RowCount; ++R) HotkeyTable->AddItem(u"0,0,0,0");
     else

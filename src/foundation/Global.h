@@ -67,23 +67,27 @@ extern bool IsZezavEzazerExe;
 // 10 rows of 50 cells and 100 properties, always (a damaged file is rebuilt).
 extern std::unique_ptr<TDataTable> ConfigTable;
 // Why Config.db could not be read at the start (another program held it, a
-// folder holds its name); None when it was read or made. The program then
-// runs on the default settings and never writes over the file.
+// folder holds its name, a link there leads nowhere); None when it was read
+// or made. The program then runs on the default settings and never writes
+// over the file.
 extern TFileFault ConfigUnread;
-// The other table files the start could not open, in the order it read them;
-// each table runs on its defaults and never writes over its file.
+// The table files the start could not open, Config.db among them, in the
+// order it read them, each with what it holds (a text of the table); each
+// table runs on its defaults and never writes over its file.
 struct TUnreadStartFile {
     String FileName;
     TFileFault Fault;
+    MainText Holds;
 };
 extern std::vector<TUnreadStartFile> UnreadStartFiles;
 // Loads Table from FileName as TDataTable::Load does, for a table the start
 // reads. When the system refuses to open the file (another program holds it,
-// access denied, a folder at its name), the table is left empty for its
-// owner's defaults, is set never to write over the file (SetNotRead), and the
-// file is listed in UnreadStartFiles (AsStartFile) to be said at the start.
+// access denied, a folder at its name, a link there that leads nowhere: a
+// drive not connected yet), the table is left empty for its owner's
+// defaults, is set never to write over the file (SetNotRead), and the file is
+// listed in UnreadStartFiles with what it holds, to be said at the start.
 // Gives why it was not read, None when it was.
-TFileFault LoadStartTable(TDataTable& Table, const String& FileName, bool AsStartFile = true);
+TFileFault LoadStartTable(TDataTable& Table, const String& FileName, MainText Holds);
 // A free-standing copy of this product's Share6.db row (15 cells).
 extern std::unique_ptr<TRow> ProductShareRow;
 // 0 (Chinese) when the stored code page is 936, else 2 (English).

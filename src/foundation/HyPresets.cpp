@@ -92,15 +92,15 @@ bool HasShape(const TDataTable* T, Integer MinRows, Integer MinCells)
 // A persistent preset table: loaded from FileName, refilled when it has no
 // rows, rebuilt when it is damaged, then upgraded. Nothing raises.
 template <class TFill, class TUpgrade>
-void LoadPresetTable(TDataTable* T, const String& FileName, Integer MinRows, Integer MinCells, TFill Fill,
-                     TUpgrade Upgrade, const String& ReadFrom = String())
+void LoadPresetTable(TDataTable* T, const String& FileName, MainText Holds, Integer MinRows, Integer MinCells,
+                     TFill Fill, TUpgrade Upgrade, const String& ReadFrom = String())
 {
     try {
         // A file of its own the system refuses to open (another program holds
         // it) reads as none: the built-in rows, said at the start, and the
         // file never written over.
         if (ReadFrom.empty())
-            LoadStartTable(*T, FileName);
+            LoadStartTable(*T, FileName, Holds);
         else
             T->Load(ReadFrom);
         if (T->ItemCount() == 0)
@@ -568,7 +568,8 @@ void InitPropertyTables()
 {
     PropertyTable = NewTable(TColumnSet(), true);
     LoadPresetTable(
-        PropertyTable.get(), DataFolder + PropertyFileName, PropertyTableRows - 1, 70, FillPropertyDefaults,
+        PropertyTable.get(), DataFolder + PropertyFileName, MainText::HoldsObjectDefaults, PropertyTableRows - 1, 70,
+        FillPropertyDefaults,
         [](TDataTable* T) {
             // A table that claims the last version but lacks its last row
             // cannot be indexed by object type.
@@ -582,7 +583,7 @@ void InitPropertyTables()
     ShadowPresetTable = NewTable(TColumnSet(), true);
     const String ShadowFile = DataFolder + ShadowPresetFileName;
     const bool Import = !FileExists(ShadowFile) && FileExists(OldShadowPresetFileName());
-    LoadPresetTable(ShadowPresetTable.get(), ShadowFile, 1, 7, FillShadowPresets, NoUpgrade,
+    LoadPresetTable(ShadowPresetTable.get(), ShadowFile, MainText::HoldsShadowPresets, 1, 7, FillShadowPresets, NoUpgrade,
                     Import ? OldShadowPresetFileName() : String());
     if (Import) {
         try {
@@ -600,19 +601,21 @@ void InitPropertyTables()
     FillObjGradients(ObjGradientTable.get());
 
     GradientObjTable = NewTable(ColumnRange(10, 19), true);
-    LoadPresetTable(GradientObjTable.get(), DataFolder + GradientObjFileName, 1, 4, FillGradientObjPresets,
-                    NoUpgrade);
+    LoadPresetTable(GradientObjTable.get(), DataFolder + GradientObjFileName, MainText::HoldsObjectGradients, 1, 4,
+                    FillGradientObjPresets, NoUpgrade);
     GradientTable = NewTable(ColumnRange(10, 19), true);
-    LoadPresetTable(GradientTable.get(), DataFolder + GradientFileName, 1, 13, FillGradientPresets, NoUpgrade);
+    LoadPresetTable(GradientTable.get(), DataFolder + GradientFileName, MainText::HoldsGradients, 1, 13,
+                    FillGradientPresets, NoUpgrade);
 
     StylePresetTable = NewTable();
     FillStylePresets(StylePresetTable.get());
 
     SelectionTable = NewTable(TColumnSet(), true);
-    LoadPresetTable(SelectionTable.get(), DataFolder + SelectionFileName, 12, 20, FillSelections,
-                    UpgradeSelectionTable);
+    LoadPresetTable(SelectionTable.get(), DataFolder + SelectionFileName, MainText::HoldsSelectionTools, 12, 20,
+                    FillSelections, UpgradeSelectionTable);
     TextTemplateTable = NewTable(TColumnSet(), true);
-    LoadPresetTable(TextTemplateTable.get(), DataFolder + TextTemplateFileName, 1, 20, FillTextTemplates, NoUpgrade);
+    LoadPresetTable(TextTemplateTable.get(), DataFolder + TextTemplateFileName, MainText::HoldsTextTemplates, 1, 20,
+                    FillTextTemplates, NoUpgrade);
 }
 
 void DonePresetTables()

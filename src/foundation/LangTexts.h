@@ -453,9 +453,22 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(FileAccessDenied, 624) \
     X(FileFolderGone, 625) \
     X(FolderHoldsFileName, 626) \
-    X(SettingsNotReadAtStart, 627) \
+    X(StartFileNotRead, 627) \
     X(SettingsNotReadNotWritten, 628) \
-    X(GalleryNotWritten, 629)
+    X(GalleryNotWritten, 629) \
+    X(FolderTakesNoFile, 650) \
+    X(LinkLeadsNowhere, 651) \
+    X(StartFilesNotRead, 652) \
+    X(HoldsSettings, 653) \
+    X(HoldsOpenPictures, 654) \
+    X(HoldsHotkeys, 655) \
+    X(HoldsObjectDefaults, 656) \
+    X(HoldsShadowPresets, 657) \
+    X(HoldsObjectGradients, 658) \
+    X(HoldsGradients, 659) \
+    X(HoldsSelectionTools, 660) \
+    X(HoldsTextTemplates, 661) \
+    X(UnreadNotWrittenOver, 662)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -6,10 +6,14 @@
 
 ESettingsNotRead::ESettingsNotRead() : Exception(GetLangText(MainText::SettingsNotReadNotWritten)) {}
 
-String StartFileNotReadText(const String& FileName, TFileFault Fault)
+String StartFilesNotReadText(const std::vector<TUnreadStartFile>& Files)
 {
-    return FileMessage(GetLangText(MainText::SettingsNotReadAtStart), FileName,
-                       FileFaultCause(Fault, GetLangText(CommonText::FileNotOpened)));
+    if (Files.empty()) return String();
+    String S = GetLangText(Files.size() == 1 ? MainText::StartFileNotRead : MainText::StartFilesNotRead);
+    for (const TUnreadStartFile& F : Files)
+        S += u"\n\n" + Labelled(GetLangText(F.Holds), QuotedName(F.FileName)) + u"\n" +
+             FileFaultCause(F.Fault, GetLangText(CommonText::FileNotOpened));
+    return S;
 }
 
 namespace Settings {
@@ -46,11 +50,5 @@ bool Save()
     if (ConfigUnread != TFileFault::None) throw ESettingsNotRead();
     ConfigTable->Save();
     return true;
-}
-
-String NotReadText()
-{
-    if (ConfigUnread == TFileFault::None) return String();
-    return StartFileNotReadText(ConfigFileName, ConfigUnread);
 }
 }  // namespace Settings

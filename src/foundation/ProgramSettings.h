@@ -6,7 +6,10 @@
 // damaged table lacks the row).
 #pragma once
 
+#include <vector>
+
 #include "foundation/ConfigSettings.h"
+#include "foundation/Global.h"
 
 // A save of the settings refused because the start could not read their
 // file: it is not written over. Its message is the user's.
@@ -15,9 +18,11 @@ public:
     ESettingsNotRead();
 };
 
-// What the start says of a table file it could not open (UnreadStartFiles,
-// ConfigUnread): the settings' notice, naming the file and why.
-String StartFileNotReadText(const String& FileName, TFileFault Fault);
+// What the start says of the table files it could not open
+// (UnreadStartFiles), in one notice: that the program runs on their defaults
+// and will not write over them, then each file by what it holds, its name and
+// why. Empty for none.
+String StartFilesNotReadText(const std::vector<TUnreadStartFile>& Files);
 
 namespace Settings {
 // False before InitGlobals loads the table (a window a test builds alone).
@@ -47,9 +52,4 @@ TDataTable* Table();
 // Writes the table to its file now (false before it is loaded). Raises
 // ESettingsNotRead when the start could not read the file (ConfigUnread).
 bool Save();
-
-// The notice of a start that could not read the settings file: that it runs
-// on the defaults and will not write over the file, the file's name and why.
-// Empty when the file was read or made.
-String NotReadText();
 }  // namespace Settings

@@ -5,6 +5,7 @@
 
 #include "foundation/ConfigSettings.h"
 #include "foundation/LangTexts.h"
+#include "foundation/SaveFault.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/OpenFileCells.h"
 
@@ -165,14 +166,28 @@ String CopiedFileName(const void* Data, std::size_t Bytes)
 
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
 {
+    const struct {
+        MainText Heading;
+        std::function<bool(const TFileFailure&)> Under;
+    } Groups[] = {
+        {MainText::SettingsNotWritten, [](const TFileFailure& F) { return !F.Gallery && !F.Unread; }},
+        {MainText::UnreadNotWrittenOver, [](const TFileFailure& F) { return !F.Gallery && F.Unread; }},
+        {MainText::GalleryNotWritten, [](const TFileFailure& F) { return F.Gallery; }},
+    };
     String S;
-    for (const bool Gallery : {false, true}) {
+    for (const auto& G : Groups) {
         String Lines;
         for (const TFileFailure& F : Failures)
-            if (F.Gallery == Gallery) Lines += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
+            if (G.Under(F)) Lines += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
         if (Lines.empty()) continue;
         if (!S.empty()) S += u"\n\n";
-        S += GetLangText(Gallery ? MainText::GalleryNotWritten : MainText::SettingsNotWritten) + u"\n" + Lines;
+        S += GetLangText(G.Heading) + u"\n" + Lines;
     }
     return S;
+}
+
+TFileFailure SettingsFailure(const String& FileName, const std::exception& E)
+{
+    // The next start meets the same unread file and runs on the defaults again.
+    return {FileName, SaveFailureCause(E), false, dynamic_cast<const EUnreadFileNotKept*>(&E) != nullptr};
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -40,13 +41,17 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
 
 // The files not written at the end, in the user's language: each under the
 // headline true of it (the settings tables, whose earlier files the next start
-// takes; the gallery's folder), its name quoted with why (Labelled), one a
+// takes; the tables that stay unread, whose files the next start cannot read
+// either; the gallery's folder), its name quoted with why (Labelled), one a
 // line; the settings first. Empty for none.
 struct TFileFailure {
     String FileName, Cause;
     bool Gallery = false;  // the gallery's folder, not a settings table
+    bool Unread = false;   // a table file never read, of which no copy could be kept
 };
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures);
+// A settings table FileName that E kept from the disk, as the end lists it.
+TFileFailure SettingsFailure(const String& FileName, const std::exception& E);
 
 // Where the first document comes from, by preference: the first argument's
 // file; the default image (row 1 cells 32, 33); with "open the last image"

@@ -7,6 +7,10 @@
 #include <map>
 #include <set>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
 #include "HeldFile.h"
@@ -19,6 +23,7 @@
 #include "foundation/HyCrypUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "framework/runtime/FreeNames.h"
 
 namespace {
 
@@ -239,13 +244,14 @@ TEST_F(GlobalTest, ADamagedConfigThatCannotBeKeptAsideStartsAndIsNotWrittenOver)
 }
 
 // A settings file the start cannot read (another program holds it, a folder
-// holds its name) no longer stops the start: the program runs on the
-// defaults, says why, and never writes over what is there.
+// holds its name, a link there that leads nowhere) no longer stops the start:
+// the program runs on the defaults, says why, and never writes over what is
+// there (a new file would take a link's place).
 TEST_F(GlobalTest, ASettingsFileThatCannotBeReadStartsOnTheDefaultsAndIsNotWrittenOver)
 {
     const String Folder = AppData + u"\\Quorvan\\LumatraStd\\";
     const String File = Folder + u"Config.db";
-    enum class TWay { Held, Folder };
+    enum class TWay { Held, Folder, Link };
     struct Case {
         const char* What;
         TWay Way;
@@ -255,6 +261,9 @@ TEST_F(GlobalTest, ASettingsFileThatCannotBeReadStartsOnTheDefaultsAndIsNotWritt
     std::vector<Case> Cases = {{"a folder at its name", TWay::Folder, TFileFault::NotAFile, MainText::FolderHoldsFileName}};
 #ifdef _WIN32
     Cases.push_back({"held by another program", TWay::Held, TFileFault::InUse, MainText::FileInUse});
+#else
+    // Under Wine the roads make the link (shell_roads.py).
+    Cases.push_back({"a link leading nowhere", TWay::Link, TFileFault::LinkNowhere, MainText::LinkLeadsNowhere});
 #endif
     Start();
     LoadLangTable();
@@ -269,32 +278,42 @@ TEST_F(GlobalTest, ASettingsFileThatCannotBeReadStartsOnTheDefaultsAndIsNotWritt
             WriteBytes(File, Written);
             Held = std::make_unique<THeldFile>(File);
             ASSERT_TRUE(Held->Held());
-        } else {
+        } else if (C.Way == TWay::Folder) {
             DeleteFile(File);
             ASSERT_TRUE(CreateDir(File));
+        } else {
+#ifndef _WIN32
+            DeleteFile(File);
+            ASSERT_EQ(symlink(HostPath(Folder + u"drive not connected\\Config.db").c_str(), HostPath(File).c_str()), 0);
+#endif
         }
         ASSERT_NO_THROW(Start());
         LoadLangTable();
         EXPECT_EQ(ConfigUnread, C.Fault);
         ASSERT_EQ(ConfigTable->ItemCount(), 10);
         EXPECT_NE(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"777");
-        EXPECT_EQ(Settings::NotReadText(), FileMessage(GetLangText(MainText::SettingsNotReadAtStart), File,
-                                                       GetLangText(C.Says)));
+        ASSERT_EQ(UnreadStartFiles.size(), 1u);
+        EXPECT_EQ(StartFilesNotReadText(UnreadStartFiles), GetLangText(MainText::StartFileNotRead) + u"\n\n" +
+                                                               Labelled(GetLangText(MainText::HoldsSettings),
+                                                                        QuotedName(File)) +
+                                                               u"\n" + GetLangText(C.Says));
         // Written over neither at once nor by a later save, though the file
         // may be free by then.
         Held.reset();
         EXPECT_THROW(Settings::Save(), ESettingsNotRead);
         if (C.Way == TWay::Held) EXPECT_EQ(ReadBytes(File), Written);
-        else EXPECT_TRUE(DirectoryExists(File));
+        if (C.Way == TWay::Folder) EXPECT_TRUE(DirectoryExists(File));
+        if (C.Way == TWay::Link) EXPECT_TRUE(NameTaken(File) && !FileExists(File)) << "the link was replaced";
         DoneGlobals();
         EXPECT_EQ(ConfigUnread, TFileFault::None);
         if (C.Way == TWay::Folder) RemoveDir(File);
+        if (C.Way == TWay::Link) DeleteFile(File);
         // Read again once nothing is in the way.
         WriteBytes(File, Written);
         Start();
         EXPECT_EQ(ConfigUnread, TFileFault::None);
         EXPECT_EQ(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"777");
-        EXPECT_EQ(Settings::NotReadText(), String());
+        EXPECT_TRUE(UnreadStartFiles.empty());
         DoneGlobals();
     }
 }

@@ -55,12 +55,13 @@ TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
 
 // A save the system refused says the reason the system gave, on both roads
 // that put a user's file in place (one file; a picture with its document
-// file), never the folder's absence for a file another program holds.
+// file), never the folder's absence for a file another program holds, nor
+// a denied file for a folder that takes no new file (a read-only disk).
 TEST(SaveFault, ASaveTheSystemRefusedSaysTheSystemsReason)
 {
     LoadEnglishTexts();
     TTempFolder Dir;
-    enum class TWay { Held, Folder, FolderGone };
+    enum class TWay { Held, Folder, FolderGone, FolderRefuses };
     struct Case {
         const char* What;
         TWay Way;
@@ -69,6 +70,7 @@ TEST(SaveFault, ASaveTheSystemRefusedSaysTheSystemsReason)
     std::vector<Case> Cases = {
         {"a folder at the file's name", TWay::Folder, MainText::FolderHoldsFileName},
         {"the file's folder gone", TWay::FolderGone, MainText::FileFolderGone},
+        {"a folder that takes no new file", TWay::FolderRefuses, MainText::FolderTakesNoFile},
     };
 #ifdef _WIN32
     // The host has no sharing modes.
@@ -99,7 +101,18 @@ TEST(SaveFault, ASaveTheSystemRefusedSaysTheSystemsReason)
                 }
                 case TWay::Folder: ASSERT_TRUE(CreateDir(File)); break;
                 case TWay::FolderGone: ASSERT_TRUE(RemoveDir(ExcludeTrailingPathDelimiter(Folder))); break;
+                case TWay::FolderRefuses:
+                    // As the system refuses the new temporary there (as root too, on a
+                    // read-only disk).
+                    SaveStreamFactory = [](const String& Temp) -> std::unique_ptr<TFileStream> {
+                        throw EFCreateError(u"Cannot create file \"" + Temp + u"\". Access denied.",
+                                            TFileFault::AccessDenied);
+                    };
+                    break;
             }
+            struct TReset {
+                ~TReset() { SaveStreamFactory = nullptr; }
+            } Reset;
             if (C.Way == TWay::Held) {
                 Held = std::make_unique<THeldFile>(File);
                 ASSERT_TRUE(Held->Held());

@@ -495,6 +495,19 @@ class Desk:
         self.mounts.append(path)
         return path
 
+    def read_only(self, path):
+        """The folder at path, as it is, made read-only for every process (as
+        root too) by a read-only mount of itself; false where this user may
+        not mount."""
+        for args in (["--bind", path, path], ["-o", "remount,ro,bind", path]):
+            r = subprocess.run(["mount", *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if r.returncode != 0:
+                if args[0] != "--bind":
+                    subprocess.run(["umount", "-l", path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                return False
+        self.mounts.append(path)
+        return True
+
 
 # A text caret: a bar at most this wide and this high.
 CARET_W, CARET_H = 2, 32

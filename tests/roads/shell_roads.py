@@ -9,9 +9,14 @@ losing the click that left the field, the status bar after a switch to
 another document and after a capture, a folder where the settings file
 goes: said at the start and at the exit, and left as it is; and a damaged
 settings file with a link leading nowhere where its copy would go: kept at the
-next name, and the exit writes good settings; and a folder where the table the
-maker's programs share goes: the program starts whole and ends cleanly."""
+next name, and the exit writes good settings; a folder where the table the
+maker's programs share goes: the program starts whole and ends cleanly; tables
+the start cannot read (a link leading nowhere, folders at their names): one
+box names each by what it holds, the exit says they were kept, and nothing of
+them is replaced; and a damaged settings file in a folder that takes no new
+file: the exit says it stays unread, and names the folder's refusal a folder's."""
 import os
+import subprocess
 import sys
 import time
 
@@ -394,6 +399,116 @@ def road_share_table_in_the_way(desk):
         raise RoadFailure("the folder at the shared table's name was replaced")
 
 
+def box_text(desk, what):
+    """The text of the program's message box now on the screen, read from the
+    box itself (box_text.exe, built beside the roads)."""
+    exe = os.environ.get("LM_BOX_TEXT") or os.path.join(os.path.dirname(os.path.abspath(desk.out)), "box_text.exe")
+    r = subprocess.run(["wine", exe, "Image Editor - " + EN_TITLE], env=desk.env, capture_output=True, timeout=120)
+    if r.returncode != 0:
+        raise RoadFailure(f"{what}: the box's text could not be read: {r.stderr[-300:]!r}")
+    return r.stdout.decode("utf-8")
+
+
+def read_message(desk, what, expected=None, timeout=30, active=True):
+    """The program's message box: its text read back (and held to expected,
+    when given, while the box is still there), then answered by Return.
+    Returns the text."""
+    roads.message_box(desk, "^Image Editor - " + EN_TITLE, what, timeout, active)
+    desk.shot(what)
+    text = box_text(desk, what)
+    print(f"         {what} says: {text!r}")
+    if expected is not None and text != expected:
+        raise RoadFailure(f"{what}: the box says {text!r}, not {expected!r}")
+    desk.key("Return")
+    desk.wait_no_window("^Image Editor - " + EN_TITLE, min_w=200)
+    return text
+
+
+# What the program says, in English.
+START_FILES_NOT_READ = ("These files could not be read at the start: the program runs on the defaults in their place "
+                        "and will not write over them at the exit.")
+SETTINGS_NOT_WRITTEN = "The settings could not be written; the next start takes the earlier ones:"
+UNREAD_NOT_WRITTEN_OVER = ("These files could not be read, so they were not written over; the next start cannot read "
+                           "them either and runs on the defaults again:")
+NOT_READ_NOT_WRITTEN = "It could not be read at the start, so it was not written over."
+LINK_NOWHERE = ("A link holds the file's name and leads to nothing: its drive may not be connected, or what it led "
+                "to was moved or deleted.")
+FOLDER_AT_NAME = "A folder holds the file's name."
+FOLDER_TAKES_NO_FILE = "The folder does not allow files to be written in it."
+
+
+def road_start_files_unread(desk):
+    """The settings file a link to a drive not connected yet, the hotkeys' and
+    the open pictures' files folders: the start says so in one box, naming
+    each file by what it holds and why; the tray's exit says none of them was
+    written over, and each is as it was. The start once gave a box per file,
+    each calling its file the settings file, and wrote a new settings file in
+    the link's place without a word."""
+    folder = data_folder(desk)
+    os.makedirs(folder)
+    config = os.path.join(folder, "Config.db")
+    away = os.path.join(desk.tmp, "drive-not-connected", "Config.db")
+    os.symlink(away, config)
+    for name in ("Hotkey.db", "OpenFile.db"):
+        os.makedirs(os.path.join(folder, name))
+    win = desk.win_path(folder) + "\\"
+    main = desk.start()
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    read_message(desk, "start-files-not-read",
+                 f"{START_FILES_NOT_READ}\n\n"
+                 f"The settings: \"{win}Config.db\"\n{LINK_NOWHERE}\n\n"
+                 f"The hotkeys: \"{win}Hotkey.db\"\n{FOLDER_AT_NAME}\n\n"
+                 f"The pictures open at the last exit: \"{win}OpenFile.db\"\n{FOLDER_AT_NAME}",
+                 timeout=120, active=False)
+    painted_saying_nothing(desk, "rest of the start", shot="editor-on-the-defaults")
+    tray_exit(desk)
+    read_message(desk, "settings-not-written", f"{SETTINGS_NOT_WRITTEN}\n\n" + "\n".join(
+        f"\"{name}\": {NOT_READ_NOT_WRITTEN}" for name in ("Config.db", "OpenFile.db", "Hotkey.db")))
+    ended_cleanly(desk, main, "the exit with tables the start could not read")
+    if not os.path.islink(config) or os.readlink(config) != away:
+        raise RoadFailure("the link at the settings file's name was replaced")
+    for name in ("Hotkey.db", "OpenFile.db"):
+        if not os.path.isdir(os.path.join(folder, name)):
+            raise RoadFailure(f"the folder at {name}'s name was replaced")
+
+
+def road_settings_in_a_closed_folder(desk):
+    """A damaged settings file in a data folder that takes no new file (a
+    read-only disk): no copy of it can be kept, so the program runs on the
+    defaults and the tray's exit does not write over it. The exit's box lists
+    it under a heading that says the next start cannot read it either (it once
+    stood under "the next start takes the earlier ones"), and says of the
+    tables that could not be made that the folder refuses them (once "Access
+    to the file is denied")."""
+    folder = data_folder(desk)
+    os.makedirs(folder)
+    config = os.path.join(folder, "Config.db")
+    junk = b"these are no settings\r\n" * 30
+    with open(config, "wb") as f:
+        f.write(junk)
+    if not desk.read_only(folder):
+        raise RoadFailure("the data folder could not be made read-only (a read-only mount needs root)")
+    main = desk.start()
+    painted_saying_nothing(desk, "start", shot="editor-on-the-defaults")
+    tray_exit(desk)
+    said = read_message(desk, "settings-not-written")
+    win = desk.win_path(folder) + "\\"
+    written, _, unread = said.partition(f"\n\n{UNREAD_NOT_WRITTEN_OVER}\n\n")
+    if not unread:
+        raise RoadFailure(f"the damaged settings file is not under a heading that says it stays unread: {said!r}")
+    kept = (f"\"Config.db\": The file \"{win}Config.db\" could not be read, and no copy of it could be kept beside it; "
+            "saving would write over it, so it was not saved.\nWhy no copy could be kept: ")
+    if not unread.startswith(kept) or "\n\"" in unread:
+        raise RoadFailure(f"under the heading of what stays unread: {unread!r}")
+    tables = ["OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db", "ShadowPreset.db",
+              "Hotkey.db"]
+    if written != f"{SETTINGS_NOT_WRITTEN}\n\n" + "\n".join(f"\"{name}\": {FOLDER_TAKES_NO_FILE}" for name in tables):
+        raise RoadFailure(f"the tables not written, not said as the folder's refusal: {written!r}")
+    ended_cleanly(desk, main, "the exit with the settings in a closed folder")
+    if read(config) != junk:
+        raise RoadFailure("the damaged settings file was written over")
+
+
 # Places in the main window (its designed size, built-in skin): the clone
 # stamp's tool button, the brush panel's top left and the status bar's object
 # part (from the window's bottom edge); the strip's first tile is roads'.
@@ -415,6 +530,8 @@ SHELL_ROADS = {
     "settings_in_the_way": (road_settings_in_the_way, False),
     "settings_kept_past_a_link": (road_settings_kept_past_a_link, False),
     "share_table_in_the_way": (road_share_table_in_the_way, False),
+    "start_files_unread": (road_start_files_unread, False),
+    "settings_in_a_closed_folder": (road_settings_in_a_closed_folder, False),
 }
 
 if __name__ == "__main__":

@@ -137,19 +137,44 @@ const TComposed Messages[] = {
      u"or the file could not be written to it.",
      u"无法保存设置，下次启动时将使用之前的设置：\n\n“Hotkey.db”：该文件正被其他程序使用。\n\n无法写入图库的文件：\n\n"
      u"“D:\\图库\\”：磁盘已满，或无法写入该文件。"},
-    {"the settings file not read at the start",
+    {"a table file not read at the start",
+     [] { return StartFilesNotReadText({{u"C:\\设置\\Config.db", TFileFault::InUse, MainText::HoldsSettings}}); },
+     u"This file could not be read at the start: the program runs on the defaults in its place and will not write "
+     u"over it at the exit.\n\nThe settings: \"C:\\设置\\Config.db\"\nThe file is in use by another program.",
+     u"启动时无法读取这个文件：本次运行以默认内容代替它，退出时不会覆盖该文件。\n\n设置：“C:\\设置\\Config.db”\n该文件正被其他"
+     u"程序使用。"},
+    {"several table files not read at the start, each by what it holds",
      [] {
-         const String Name = ConfigFileName;
-         ConfigFileName = u"C:\\设置\\Config.db";
-         ConfigUnread = TFileFault::InUse;
-         const String Text = Settings::NotReadText();
-         ConfigFileName = Name;
-         ConfigUnread = TFileFault::None;
-         return Text;
+         return StartFilesNotReadText({{u"C:\\设置\\Config.db", TFileFault::LinkNowhere, MainText::HoldsSettings},
+                                       {u"C:\\设置\\OpenFile.db", TFileFault::NotAFile, MainText::HoldsOpenPictures},
+                                       {u"C:\\设置\\Hotkey.db", TFileFault::Other, MainText::HoldsHotkeys}});
      },
-     u"The settings file could not be read: the program runs on the default settings and will not write over the "
-     u"file at the exit.\n\"C:\\设置\\Config.db\"\n\nThe file is in use by another program.",
-     u"无法读取设置文件，本次使用默认设置运行，退出时不会覆盖该文件。\n“C:\\设置\\Config.db”\n\n该文件正被其他程序使用。"},
+     u"These files could not be read at the start: the program runs on the defaults in their place and will not "
+     u"write over them at the exit.\n\nThe settings: \"C:\\设置\\Config.db\"\nA link holds the file's name and leads "
+     u"to nothing: its drive may not be connected, or what it led to was moved or deleted.\n\nThe pictures open at "
+     u"the last exit: \"C:\\设置\\OpenFile.db\"\nA folder holds the file's name.\n\nThe hotkeys: "
+     u"\"C:\\设置\\Hotkey.db\"\nThe file could not be read: another program may be using it, or you may not "
+     u"have the right to read it.",
+     u"启动时无法读取以下文件：本次运行以默认内容代替它们，退出时不会覆盖这些文件。\n\n设置：“C:\\设置\\Config.db”\n该文件"
+     u"名是一个链接，但它指向的位置不存在：所在的驱动器可能未连接，或者它指向的文件已被移动或删除。\n\n上次退出时打开的图片："
+     u"“C:\\设置\\OpenFile.db”\n该名称已被一个文件夹占用。\n\n热键：“C:\\设置\\Hotkey.db”\n无法读取该文件：可能有其他程序正在"
+     u"使用它，或者您没有读取它的权限。"},
+    {"a settings file that stays unread, beside one its folder takes no more",
+     [] {
+         // The system's text, in the system's language.
+         const String Why = LangColumn == 0 ? String(u"拒绝访问。") : String(u"Access denied.");
+         return SettingsNotWrittenText(
+             {{u"Config.db", Format(GetLangText(MainText::UnreadFileNotKept), {u"D:\\设置\\Config.db", Why}), false, true},
+              {u"OpenFile.db", GetLangText(MainText::FolderTakesNoFile)}});
+     },
+     u"The settings could not be written; the next start takes the earlier ones:\n\n\"OpenFile.db\": The folder does "
+     u"not allow files to be written in it.\n\nThese files could not be read, so they were not written over; the next "
+     u"start cannot read them either and runs on the defaults again:\n\n\"Config.db\": The file \"D:\\设置\\Config.db\" "
+     u"could not be read, and no copy of it could be kept beside it; saving would write over it, so it was not "
+     u"saved.\nWhy no copy could be kept: Access denied.",
+     u"无法保存设置，下次启动时将使用之前的设置：\n\n“OpenFile.db”：该文件夹不允许写入文件。\n\n以下文件无法读取，因此没有覆盖"
+     u"它们；下次启动同样无法读取，仍将使用默认内容：\n\n“Config.db”：文件“D:\\设置\\Config.db”无法读取，且无法在它旁边保留"
+     u"副本；保存会覆盖它，因此没有保存。\n无法保留副本的原因：拒绝访问。"},
     {"a skin that could not be read",
      [] { return SkinChoice::SkinUnreadableText(u"C:\\Prog\\Skin\\Cool.skn", GetLangText(CommonText::FileDamaged)); },
      u"This skin could not be read; the window keeps its skin:\n\"C:\\Prog\\Skin\\Cool.skn\"\n\nThe file is damaged "
@@ -309,6 +334,12 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"the gallery's files and the settings not written",
          [&] { return SettingsNotWrittenText({{Name, Cause(), true}, {Other, Cause()}}); }},
+        {"a settings file that stays unread", [&] { return SettingsNotWrittenText({{Name, Cause(), false, true}}); }},
+        {"table files not read at the start",
+         [&] {
+             return StartFilesNotReadText(
+                 {{Name, TFileFault::InUse, MainText::HoldsSettings}, {Other, TFileFault::Other, MainText::HoldsHotkeys}});
+         }},
         {"a skin that could not be read", [&] { return SkinChoice::SkinUnreadableText(Name, String()); }},
         {"the chosen skin unreadable at start",
          [&] { return SkinChoice::SkinUnreadableAtStartText(u"Laconic", Name, String()); }},

@@ -584,8 +584,10 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
         File = SaveStreamFactory ? SaveStreamFactory(Temp.Name())
                                  : std::make_unique<TFileStream>(Temp.Name(), fmCreate | fmShareExclusive);
     } catch (const EFCreateError& E) {
-        // The temporary's name means nothing to the user: report the file asked for.
-        throw EFCreateError(StringReplace(E.Message(), Temp.Name(), FileName, rfReplaceAll), E.Fault());
+        // The temporary's name means nothing to the user: report the file asked
+        // for. A new name refused is the folder's refusal, not the file's.
+        const TFileFault Fault = E.Fault() == TFileFault::AccessDenied ? TFileFault::FolderDenied : E.Fault();
+        throw EFCreateError(StringReplace(E.Message(), Temp.Name(), FileName, rfReplaceAll), Fault);
     }
     {
         TFlushingAhead Ahead(*File);

@@ -213,7 +213,8 @@ private:
 // put in FileName's place. Any failure on the way (a full disk, a failing
 // flush or close, a refused replace) deletes the temporary, leaves the old
 // file as it was and raises: EFCreateError naming FileName when the temporary
-// cannot be made or cannot replace it, EWriteError when writing fails.
+// cannot be made (FolderDenied when the system denies it: the folder takes no
+// new file) or cannot replace it, EWriteError when writing fails.
 void SaveFileAtomically(const String& FileName, const std::function<void(TStream* Stream)>& Write);
 // Why the rename that just failed could not replace or move FileName: the
 // system's last failure (LastFileFault), with a folder at the name and a file

@@ -37,7 +37,17 @@ bool NameTaken(const String& Name)
     // A link's own attributes, wherever it leads.
     if (GetFileAttributesW(WStr(Name)) != INVALID_FILE_ATTRIBUTES) return true;
     const DWORD Error = GetLastError();
-    return Error != ERROR_FILE_NOT_FOUND && Error != ERROR_PATH_NOT_FOUND;
+    if (Error == ERROR_PATH_NOT_FOUND) return false;
+    if (Error != ERROR_FILE_NOT_FOUND) return true;
+    // Wine sees no link that leads nowhere, but the name made new refuses
+    // it; a file made so is this call's own and goes as it closes.
+    const HANDLE H = CreateFileW(WStr(Name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (H != INVALID_HANDLE_VALUE) {
+        CloseHandle(H);
+        return false;
+    }
+    return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 namespace {

@@ -10,7 +10,9 @@
 #include "framework/runtime/System.h"
 
 // Anything holds Name: a file, a folder, a link (one that leads nowhere
-// too), or a name the system refuses to look at.
+// too), or a name the system refuses to look at. Under Wine, which shows no
+// link leading nowhere, a free-looking name is made new to ask (the file so
+// made goes at once).
 bool NameTaken(const String& Name);
 // RenameFile, never over anything at NewName; when it fails, Why is the
 // system's own text of the reason, and Held (when given) whether the system

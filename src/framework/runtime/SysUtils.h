@@ -74,6 +74,8 @@ enum class TFileFault : Byte {
     DiskFull,      // no room left on the disk
     FolderGone,    // its folder (or drive) is not there
     NotAFile,      // a folder holds the file's name
+    FolderDenied,  // its folder takes no new file (no right to write there, a read-only disk)
+    LinkNowhere,   // a link holds the file's name and leads to nothing (a drive not connected)
 };
 // The kind of the system's last failure of a file call (GetLastError on
 // Windows, errno elsewhere).

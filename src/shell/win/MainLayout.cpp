@@ -13,7 +13,6 @@
 #include "shell/win/HyMsgText.h"
 #include "foundation/Global.h"
 #include "foundation/ProgramSettings.h"
-#include "foundation/SaveFault.h"
 #include "foundation/HyDataTable.h"
 #include "shell/win/MainControlSlots.h"
 #include "skin/controls/win/SkinBoxCtrls.h"
@@ -196,7 +195,7 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
             Settings::Save();
         } catch (const std::exception& E) {
             if (!std::exchange(FTickerSaveTold, true))
-                Application->MessageBox(SettingsNotWrittenText({{u"Config.db", SaveFailureCause(E)}}), EditionTitle,
+                Application->MessageBox(SettingsNotWrittenText({SettingsFailure(u"Config.db", E)}), EditionTitle,
                                         MB_OK | MB_ICONWARNING);
         }
         if (FHost.MainWindowCreated()) LayoutRightPanel();

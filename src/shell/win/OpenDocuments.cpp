@@ -80,7 +80,7 @@ void TOpenDocuments::LoadOpenFileTable()
     FOpenFileDT = std::make_unique<TDataTable>(String(), ColumnSet({1}));
     FOpenFileDT->SetIsAddVerifyCode(true);
     // Held by another program: an empty list, and the file kept as it is.
-    LoadStartTable(*FOpenFileDT, DataFolder + u"OpenFile.db");
+    LoadStartTable(*FOpenFileDT, DataFolder + u"OpenFile.db", MainText::HoldsOpenPictures);
     PrepareOpenFileRows(
         *FOpenFileDT, [](const String& F) { return !F.empty() && FileExists(F); }, SystemFileIdentity());
     if (auto* Box = FHost.Layout().PartAs<TWinControl>(MainControl::boxOpenFile)) {

@@ -202,9 +202,6 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitHotkeys(10, ByteSet({5, 6, 7, 8}), {6, 6, 6, 6}, {u'S', u'M', u'A', u'F'});
     FLocale->LocalizeMainWindow();
-    // A settings file the start could not read: the defaults instead, said
-    // once the window shows.
-    if (const String Unread = Settings::NotReadText(); !Unread.empty()) FStartNotices.push_back(Unread);
     // A skin file damaged since the last start: the built-in skin instead,
     // said once the window shows; the choice stays for a repaired file.
     if (const String Skin = FLocale->LoadChosenSkin(); !Skin.empty()) FStartNotices.push_back(Skin);
@@ -217,10 +214,10 @@ void TfrmZezavEzazer::FormCreate(TObject*)
 
     InitEffectFrameTables();
     FDocuments->LoadOpenFileTable();
-    // The other tables the start could not read: their defaults instead,
-    // each said once the window shows.
-    for (const TUnreadStartFile& U : UnreadStartFiles)
-        FStartNotices.push_back(StartFileNotReadText(U.FileName, U.Fault));
+    // The tables the start could not read, the settings' first: their
+    // defaults instead, all said in one box once the window shows.
+    if (const String Unread = StartFilesNotReadText(UnreadStartFiles); !Unread.empty())
+        FStartNotices.insert(FStartNotices.begin(), Unread);
 
     // The shared table belongs to every program of the maker: one that holds
     // it (or a folder at its name) leaves a second start without this
@@ -524,7 +521,7 @@ String TfrmZezavEzazer::SaveState()
         try {
             Step();
         } catch (const std::exception& E) {
-            Failed.push_back({What, SaveFailureCause(E)});
+            Failed.push_back(SettingsFailure(What, E));
         }
     };
     // The gallery's tables first: its window keeps its panel's width in the

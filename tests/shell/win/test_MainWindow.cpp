@@ -1279,8 +1279,9 @@ TEST_F(MainWindow, WhatStandsInTheWayOfASettingsFileIsSaidOnceAndTheEndRunsToIts
         Start();
         if (C.AtStart != TWay::None) {
             ASSERT_TRUE(PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "the start said nothing";
-            EXPECT_EQ(Boxes.Boxes()[0].Text, WStr(Settings::NotReadText()));
-            EXPECT_NE(Settings::NotReadText().find(QuotedName(Config)), String::npos);
+            EXPECT_EQ(Boxes.Boxes()[0].Text, WStr(StartFilesNotReadText(UnreadStartFiles)));
+            EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(Labelled(GetLangText(MainText::HoldsSettings), QuotedName(Config)))),
+                      std::wstring::npos);
         }
         // Nothing more is said while the window is in use.
         Pump();
@@ -1322,13 +1323,25 @@ TEST_F(MainWindow, WhatStandsInTheWayOfASettingsFileIsSaidOnceAndTheEndRunsToIts
 }
 
 // Every table the start reads, held by another program from before the
-// start: the start still runs to a shown window with its tray icon, on that
-// table's defaults; it says once which file it could not read and why, never
-// writes over that file, and its exit says so while every other table is
-// written as usual. OpenFile.db and Hotkey.db held used to stop the start.
+// start, one at a time and all at once: the start still runs to a shown
+// window with its tray icon, on those tables' defaults; it says in one box
+// which files it could not read, each by what it holds, and why, never writes
+// over them, and its exit says so while every other table is written as
+// usual. OpenFile.db and Hotkey.db held used to stop the start; several held
+// once gave a box each, every one calling its file the settings file.
 TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
 {
-    const char16_t* const Names[] = {u"Config.db", u"OpenFile.db", u"Hotkey.db", u"Gradient.db"};
+    struct TTable {
+        const char16_t* Name;
+        MainText Holds;
+    };
+    const std::vector<TTable> Tables = {{u"Config.db", MainText::HoldsSettings},
+                                        {u"OpenFile.db", MainText::HoldsOpenPictures},
+                                        {u"Hotkey.db", MainText::HoldsHotkeys},
+                                        {u"Gradient.db", MainText::HoldsGradients}};
+    std::vector<std::vector<TTable>> Cases;
+    for (const TTable& T : Tables) Cases.push_back({T});
+    Cases.push_back(Tables);
     // A start that wrote every table, as the user's last session left them.
     Start();
     Form->Tray().muTrayClose->Click();
@@ -1340,22 +1353,31 @@ TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
         M.LoadFromFile(File);
         return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
     };
-    for (const char16_t* Name : Names) {
-        SCOPED_TRACE(WStr(Name));
-        const String File = DataFolder + Name;
-        ASSERT_TRUE(FileExists(File));
-        const std::string Before = Bytes(File);
+    for (const auto& Held : Cases) {
+        const bool One = Held.size() == 1;
+        SCOPED_TRACE(One ? WStr(Held[0].Name) : L"all at once");
+        std::vector<std::string> Before;
+        for (const TTable& T : Held) {
+            ASSERT_TRUE(FileExists(DataFolder + T.Name));
+            Before.push_back(Bytes(DataFolder + T.Name));
+        }
+        auto IsHeld = [&](const TTable& T) {
+            return std::any_of(Held.begin(), Held.end(), [&](const TTable& H) { return H.Name == T.Name; });
+        };
         // The other tables (the settings aside, whose loss is a first start)
         // go, to be written anew at the exit.
         std::vector<String> Others;
-        for (const char16_t* Other : Names)
-            if (Other != Name && String(Other) != u"Config.db") {
-                Others.push_back(DataFolder + Other);
+        for (const TTable& Other : Tables)
+            if (!IsHeld(Other) && String(Other.Name) != u"Config.db") {
+                Others.push_back(DataFolder + Other.Name);
                 ASSERT_TRUE(DeleteFile(Others.back()));
             }
         DoneGlobals();
-        auto Held = std::make_unique<THeldFile>(File);
-        ASSERT_TRUE(Held->Held());
+        std::vector<std::unique_ptr<THeldFile>> Holders;
+        for (const TTable& T : Held) {
+            Holders.push_back(std::make_unique<THeldFile>(DataFolder + T.Name));
+            ASSERT_TRUE(Holders.back()->Held());
+        }
         ASSERT_NO_THROW(InitGlobals(u"LumatraStd", 5));
         LoadLangTable();
         guitest::TMessageBoxCatcher Boxes;
@@ -1363,28 +1385,34 @@ TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
         ASSERT_NE(Form, nullptr);
         EXPECT_TRUE(IsWindowVisible(Form->Handle()));
         EXPECT_TRUE(Form->Tray().TrayIcon1->Visible());
-        // Once, naming the file and why.
+        // Once, naming each file by what it holds, and why.
         ASSERT_TRUE(PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "the start said nothing";
         Pump();
         ASSERT_EQ(Boxes.Boxes().size(), 1u);
         const std::wstring Notice = Boxes.Boxes()[0].Text;
-        EXPECT_EQ(Notice.find(WStr(GetLangText(MainText::SettingsNotReadAtStart))), 0u) << Notice;
-        EXPECT_NE(Notice.find(WStr(QuotedName(File))), std::wstring::npos) << Notice;
-        EXPECT_NE(Notice.find(WStr(GetLangText(MainText::FileInUse))), std::wstring::npos) << Notice;
+        EXPECT_EQ(Notice.find(WStr(GetLangText(One ? MainText::StartFileNotRead : MainText::StartFilesNotRead))), 0u)
+            << Notice;
+        for (const TTable& T : Held)
+            EXPECT_NE(Notice.find(WStr(Labelled(GetLangText(T.Holds), QuotedName(DataFolder + T.Name)) + u"\n" +
+                                       GetLangText(MainText::FileInUse))),
+                      std::wstring::npos)
+                << Notice;
         Form->Tray().muTrayClose->Click();
         EXPECT_TRUE(QuitPosted()) << "Exit did not end the program";
         ASSERT_NO_THROW(End());
         ReleaseInstanceClaim();
-        Held.reset();
-        // The exit says that file alone was not written, and why.
+        Holders.clear();
+        // The exit says those files alone were not written, and why.
         ASSERT_EQ(Boxes.Boxes().size(), 2u);
         const std::wstring Said = Boxes.Boxes().back().Text;
         EXPECT_EQ(Said.find(WStr(GetLangText(MainText::SettingsNotWritten))), 0u) << Said;
-        EXPECT_NE(Said.find(WStr(Labelled(QuotedName(Name), GetLangText(MainText::SettingsNotReadNotWritten)))),
-                  std::wstring::npos)
-            << Said;
-        EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), 2) << "more than one line: " << Said;
-        EXPECT_EQ(Bytes(File), Before);
+        for (const TTable& T : Held)
+            EXPECT_NE(Said.find(WStr(Labelled(QuotedName(T.Name), GetLangText(MainText::SettingsNotReadNotWritten)))),
+                      std::wstring::npos)
+                << Said;
+        EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), static_cast<std::ptrdiff_t>(Held.size() + 1))
+            << "a line more than the files held: " << Said;
+        for (size_t I = 0; I < Held.size(); ++I) EXPECT_EQ(Bytes(DataFolder + Held[I].Name), Before[I]);
         for (const String& Other : Others) EXPECT_TRUE(FileExists(Other)) << WStr(Other) << " was not written";
     }
 }

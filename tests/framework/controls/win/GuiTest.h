@@ -504,9 +504,12 @@ private:
                 wchar_t buf[512] = {};
                 GetWindowTextW(wnd, buf, 512);
                 box.Caption = buf;
-                buf[0] = 0;
-                GetDlgItemTextW(wnd, 0xFFFF, buf, 512);  // the box's text
-                box.Text = buf;
+                // The box's text, whole: a box that lists files runs long.
+                const HWND Static = GetDlgItem(wnd, 0xFFFF);
+                std::wstring Text(static_cast<size_t>(Static ? GetWindowTextLengthW(Static) : 0) + 1, L'\0');
+                Text.resize(Static ? static_cast<size_t>(GetWindowTextW(Static, Text.data(), static_cast<int>(Text.size())))
+                                   : 0);
+                box.Text = Text;
                 box.Wnd = wnd;
                 Current->FBoxes.push_back(box);
                 if (Current->FClose == ByInput)
