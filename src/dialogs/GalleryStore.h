@@ -228,7 +228,7 @@ private:
     // Save's writes, under the id lock.
     void WriteTables();
     void CreateDefaultCatalog();
-    // Keeps the new catalogue off the ids and table indexes the folder holds.
+    // Starts the new catalogue's item id counter past every id the folder holds.
     void KeepClearOfOldTables();
     // The item id counter of "Catalog.dat" as on disk (0 when none).
     Integer CounterOnDisk() const;
