@@ -1,6 +1,7 @@
 #include "dialogs/GalleryStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "Component/Raster32/Ras32.h"
@@ -99,7 +100,27 @@ void CopyFileReplacing(const String& Source, const String& Target)
     Data.SaveToFile(Target);
 }
 
+// Writes the stored file Dest through Write, the add's marker beside it
+// first: until the row naming Dest is saved (AddImageRow takes the marker
+// away), the marker tells the clean-up that this program left the file. A
+// failed write leaves neither.
+template <class TWrite>
+void WriteStoredFile(const String& Dest, TWrite&& Write)
+{
+    const String Marker = UnfinishedAddMarker(Dest);
+    { TFileStream Made(Marker, fmCreate); }
+    try {
+        Write();
+    } catch (...) {
+        DeleteFile(Dest);  // a writer that fails half-way may leave a part behind
+        DeleteFile(Marker);
+        throw;
+    }
+}
+
 }  // namespace
+
+String UnfinishedAddMarker(const String& StoredFile) { return StoredFile + u".adding"; }
 
 bool IsValidCategoryName(const String& Name)
 {
@@ -244,9 +265,15 @@ bool TGalleryStore::Open()
     if (IsNew) ForceDirectories(FilesFolder());
     FCatalog = NewCatalogTable();
     FCatalogDamage = TCatalogDamage();
-    if (!LoadTable(*FCatalog, CatalogFileName())) {
-        // The load kept the file aside already; asked again, the same bytes
-        // give the name they were kept under (or why none could be).
+    const bool Read = LoadTable(*FCatalog, CatalogFileName());
+    // The table store reads a 0-byte file as an empty table, but no save of
+    // a catalogue leaves one (a crash or a full disk does): its categories
+    // are lost as a damaged file's are, and said so.
+    const bool Emptied = Read && FileExists(CatalogFileName()) && FileSizeOf(CatalogFileName()) == 0;
+    if (Emptied) FCatalog->KeepUnreadFile(CatalogFileName());
+    if (!Read || Emptied) {
+        // The file was kept aside already; asked again, the same bytes give
+        // the name they were kept under (or why none could be).
         FCatalogDamage.Damaged = true;
         FCatalogDamage.KeptAs = KeepUnreadableTableFile(CatalogFileName(), &FCatalogDamage.Why);
     }
@@ -298,17 +325,15 @@ void TGalleryStore::CreateDefaultCatalog()
 
 void TGalleryStore::KeepClearOfOldTables()
 {
-    // A new id would be a stored file's name (copied over it), and a new
-    // category would take an old table as its own (deleting it would delete
-    // the user's pictures): the counter goes past every id the folder holds,
-    // and each old table beyond the first rows keeps a deleted row.
-    Integer LastId = 0, LastTable = -1;
+    // A new id would be a stored file's name (copied over it): the counter
+    // goes past every id the folder holds. (A new category is kept off the
+    // old tables as it comes, by KeepNewCategoryClear: rows for every index
+    // up to the highest table's number would cost what that number names.)
+    Integer LastId = 0;
     TSearchRec F;
     if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
         do {
             if ((F.Attr & faDirectory) || !IsImageTableName(F.Name)) continue;
-            const Integer Category = StrToIntDef(ChangeFileExt(F.Name, String()), -1);
-            LastTable = std::max(LastTable, Category);
             auto Table = NewImageTable();
             try {
                 Table->Load(FFolder + F.Name);
@@ -326,7 +351,12 @@ void TGalleryStore::KeepClearOfOldTables()
         FindClose(F);
     }
     FCatalog->GetProp(CatalogPropLastId)->SetValue(LastId);
-    while (FCatalog->ItemCount() <= LastTable) {
+}
+
+void TGalleryStore::KeepNewCategoryClear()
+{
+    if (!FCatalog) return;
+    while (FileExists(ImageTableFileName(FCatalog->ItemCount()))) {
         auto Row = std::make_unique<TRow>(FCatalog.get());
         for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
         Row->GetItem(ccPosition)->SetValue(FCatalog->ItemCount());
@@ -361,6 +391,7 @@ void TGalleryStore::SetShownCategory(Integer Category) { FCatalog->GetProp(Catal
 Integer TGalleryStore::AddCategory(const String& Name, Integer Parent, Integer Position)
 {
     if (!IsValidCategoryName(Name) || (Parent != -1 && !IsLiveCategory(Parent))) return -1;
+    KeepNewCategoryClear();
     auto Row = std::make_unique<TRow>(FCatalog.get());
     for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
     Row->GetItem(ccPosition)->SetValue(Position);
@@ -440,7 +471,12 @@ Integer TGalleryStore::NextItemId()
     std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
     Integer Id = 0;
     NamingRefusedTable({CatalogFileName()}, [&] {
-        Id = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk()) + 1;
+        const Integer Last = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk());
+        // Past the highest id the counter would wrap to a negative one, which
+        // names no stored file the gallery can tell from a failed add.
+        if (Last >= std::numeric_limits<Integer>::max())
+            throw EItemIdsUsedUp(FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(GalleryText::NoItemIdLeft)));
+        Id = Last + 1;
         FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
         FCatalog->SaveAs(CatalogFileName());
     });
@@ -465,15 +501,12 @@ Integer TGalleryStore::CreateImageData(const String& SourceFile, Integer Categor
     const String Stored = StoredFileName(Id, Type);
     const String Dest = FilesFolder() + Stored;
     ForceDirectories(FilesFolder());
-    try {
+    WriteStoredFile(Dest, [&] {
         if (Type == GetImageTypeByExt(SourceFile))
             CopyFileReplacing(SourceFile, Dest);
         else
             FPlatform.WriteImage(Bitmap.get(), Dest, ifPng);
-    } catch (...) {
-        DeleteFile(Dest);  // a writer that fails half-way may leave a part behind
-        throw;
-    }
+    });
 
     auto Row = NewImageRow(Table, ExtractFileBaseName(SourceFile), Type, Id, Stored, *Bitmap, Dest);
     if (ToIndex < 0 || ToIndex >= Table->ItemCount()) ToIndex = Table->ItemCount();
@@ -520,8 +553,11 @@ void TGalleryStore::AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Int
         if (At >= 0) Table->RemoveItemByIndex(At);
         NeedsSort->SetText(WasNeedsSort);
         DeleteFile(Dest);
+        DeleteFile(UnfinishedAddMarker(Dest));
         throw;
     }
+    // Named now: the file is no longer the clean-up's to take.
+    DeleteFile(UnfinishedAddMarker(Dest));
     FItemIndex[IntCell(Added, icId)] = Category;
     FLastCreatedFile = Dest;
 }
@@ -543,12 +579,7 @@ Integer TGalleryStore::AddCapturedImage(TCustomBitmap32* Bitmap, TImageFormat Ty
     const String Stored = StoredFileName(Id, Type);
     const String Dest = FilesFolder() + Stored;
     ForceDirectories(FilesFolder());
-    try {
-        FPlatform.WriteImage(Bitmap, Dest, Type);
-    } catch (...) {
-        DeleteFile(Dest);
-        throw;
-    }
+    WriteStoredFile(Dest, [&] { FPlatform.WriteImage(Bitmap, Dest, Type); });
     AddImageRow(Category, NewImageRow(Table, Name, Type, Id, Stored, *Bitmap, Dest), 0, Dest, true);
     return Id;
 }
@@ -597,10 +628,24 @@ Integer TGalleryStore::CounterOnDisk() const
 Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
 {
     if (!FCatalog) return 0;
+    // Only a file an add of ours marked may go: a stored name no table gives
+    // may be the user's only copy of a picture whose catalogue was lost.
+    std::vector<String> Markers;
+    TSearchRec F;
+    if (FindFirst(FilesFolder() + u"*.adding", faAnyFile, F) == 0) {
+        do {
+            if ((F.Attr & faDirectory) || F.TimeStamp >= WrittenBefore) continue;
+            String Stored;
+            const String Name = ChangeFileExt(F.Name, String());
+            if (UnfinishedAddMarker(Name) == F.Name && StoredItemOf(Name, Stored) > 0 && Stored == Name)
+                Markers.push_back(Name);
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    if (Markers.empty()) return 0;
     // Every numbered table of the folder names files, loaded or not, live
     // category or not (a deleted one may still be on its way out).
     std::set<String> Named;
-    TSearchRec F;
     if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
         do {
             if (!IsImageTableName(F.Name)) continue;
@@ -625,23 +670,18 @@ Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
     for (const auto& [Category, Table] : FTables)
         for (Integer I = 0; I < Table->ItemCount(); ++I)
             Named.insert(AnsiUpperCase(Table->GetItem(I)->GetItem(icFile)->Text()));
-    const Integer LastId = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk());
 
-    std::vector<String> Unnamed;
-    if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
-        do {
-            if (F.Attr & faDirectory) continue;
-            String Stored;
-            const Integer Id = StoredItemOf(F.Name, Stored);
-            if (Id <= 0 || Id > LastId) continue;
-            if (Named.count(AnsiUpperCase(Stored)) || F.TimeStamp >= WrittenBefore) continue;
-            Unnamed.push_back(F.Name);
-        } while (FindNext(F) == 0);
-        FindClose(F);
-    }
     Integer Removed = 0;
-    for (const String& Name : Unnamed)
-        if (DeleteFile(FilesFolder() + Name)) ++Removed;
+    for (const String& Stored : Markers) {
+        const String File = FilesFolder() + Stored;
+        if (!Named.count(AnsiUpperCase(Stored))) {
+            for (const String& Left : {File, SidecarName(File)})
+                if (FileExists(Left) && DeleteFile(Left)) ++Removed;
+            // Kept while its file could not go, so that a later opening tries again.
+            if (FileExists(File)) continue;
+        }
+        DeleteFile(UnfinishedAddMarker(File));
+    }
     return Removed;
 }
 

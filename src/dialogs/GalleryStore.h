@@ -126,11 +126,12 @@ public:
     // empty one by the default catalogue (5 categories, row 1 shown first),
     // kept for the next Save when the folder refuses it. A default catalogue
     // over a folder that holds image tables or stored files (its catalogue
-    // damaged or gone) hands out no item id and no category index of theirs:
-    // each of their tables keeps a deleted row, never opened or written.
+    // damaged or gone) hands out no item id of theirs, and no new category
+    // takes the index of a table there (KeepNewCategoryClear).
     bool Open();
-    // Whether Open found "Catalog.dat" damaged, where the file was kept
-    // aside (empty when no copy could be kept), and then why not.
+    // Whether Open found "Catalog.dat" damaged (a 0-byte one too: the
+    // program never writes one), where the file was kept aside (empty when
+    // no copy could be kept), and then why not.
     struct TCatalogDamage {
         bool Damaged = false;
         String KeptAs, Why;
@@ -143,10 +144,16 @@ public:
     Integer ShownCategory() const;
     void SetShownCategory(Integer Category);
     bool IsLiveCategory(Integer Category) const;
-    // Appends a category row (position, parent, name, kind 0); its image table
-    // is written at the next Save. -1 (nothing added) for an invalid name or
-    // parent.
+    // Appends a category row (position, parent, name, kind 0) after
+    // KeepNewCategoryClear; its image table is written at the next Save. -1
+    // (nothing added) for an invalid name or parent.
     Integer AddCategory(const String& Name, Integer Parent, Integer Position);
+    // To be called before a category row is appended (the tree appends its
+    // own): while the folder holds the table file of the index the row would
+    // take (a catalogue lost or restored from an older backup), that index
+    // keeps a deleted row, never opened, so that the new category does not
+    // show that table's pictures nor delete them with itself.
+    void KeepNewCategoryClear();
     // Takes back Category, added last and holding no image: its row, its
     // table and the table's file go, as if it had never been added. False
     // (nothing changes) for any other category: rows are never taken out
@@ -169,12 +176,16 @@ public:
     // Hands out the next item id: the counter is re-read from "Catalog.dat"
     // under the id lock (another program may have taken ids meanwhile), the
     // larger of it and ours is increased, and "Catalog.dat" is saved at once.
+    // Raises EItemIdsUsedUp, changing nothing, when the counter stands at
+    // the highest id.
     Integer NextItemId();
 
     // Adds the picture file SourceFile to Category (-1: the shown one) at
     // position ToIndex (-1: appended); returns the item id, or -1 when it does
     // not decode or has a zero side (nothing changes then). The stored file's
     // path is LastCreatedFile() afterwards. The sidecar is not copied here.
+    // Until the row naming the stored file is saved, the add's marker
+    // (UnfinishedAddMarker) lies beside it; a failed add takes both away.
     Integer CreateImageData(const String& SourceFile, Integer Category = -1, Integer ToIndex = -1);
     const String& LastCreatedFile() const { return FLastCreatedFile; }
     // The decoder's status of the file CreateImageData last tried: why it
@@ -197,13 +208,14 @@ public:
     // fails the save as ETableNotOpened, naming it.
     void Save();
 
-    // Deletes the stored files (and their sidecars) that no image table names:
-    // what an add leaves when it stops between a file and its row (a crash),
-    // or a category deleted half-way. Only names this gallery gives (item id
-    // and a type's extension) of an id handed out already, last written
-    // before WrittenBefore (the other program may be between a file and its
-    // row), and nothing at all when a table of the folder does not read, as
-    // its files would look unnamed. The number of files deleted.
+    // Deletes what an add of this program left when it stopped between a
+    // stored file and its row (the program ended): a stored file whose add
+    // marker was written before WrittenBefore (another add may be under way)
+    // and that no image table names, with its sidecar and the marker. A
+    // file without a marker is never deleted, whatever names it: after a
+    // catalogue is lost or an older one restored, nothing names the user's
+    // pictures. Nothing at all goes when a table of the folder does not
+    // read, as its files would look unnamed. The number of files deleted.
     Integer RemoveUnnamedFiles(TDateTime WrittenBefore);
     // Deletes the temporaries that saves of the folder's tables and stored
     // files leave when the program ends midway (a copy of a large photo takes
@@ -216,7 +228,7 @@ private:
     // Save's writes, under the id lock.
     void WriteTables();
     void CreateDefaultCatalog();
-    // Keeps the new catalogue off the ids and table indexes the folder holds.
+    // Starts the new catalogue's item id counter past every id the folder holds.
     void KeepClearOfOldTables();
     // The item id counter of "Catalog.dat" as on disk (0 when none).
     Integer CounterOnDisk() const;
@@ -237,6 +249,18 @@ private:
     String FLastCreatedFile;
     TImageLoadStatus FLastDecodeStatus;
     TCatalogDamage FCatalogDamage;
+};
+
+// The marker an add keeps beside the stored file it writes until the row
+// naming that file is saved: StoredFile + ".adding".
+String UnfinishedAddMarker(const String& StoredFile);
+
+// An add refused because the item id counter stands at the highest id (a
+// stored file of that number in the folder when its catalogue was made
+// again, or another program's counter): worded for the user.
+class EItemIdsUsedUp : public Exception, public TWordedForUser {
+public:
+    explicit EItemIdsUsedUp(const String& Message) : Exception(Message) {}
 };
 
 // A table of the gallery's folder that the system would not open for

@@ -1491,8 +1491,10 @@ String KeepUnreadableTableFile(const String& FileName, String* Why)
             try {
                 TMemoryStream Old;
                 Old.LoadFromFile(Aside);
+                // An empty stream has no memory to compare (a 0-byte file).
                 return Old.Size() == Bytes.Size() &&
-                       std::memcmp(Old.Memory(), Bytes.Memory(), static_cast<size_t>(Bytes.Size())) == 0;
+                       (Bytes.Size() == 0 ||
+                        std::memcmp(Old.Memory(), Bytes.Memory(), static_cast<size_t>(Bytes.Size())) == 0);
             } catch (const Exception&) {
                 return false;
             }

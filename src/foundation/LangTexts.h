@@ -695,7 +695,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(DamagedFileKeptAs, 128) \
     X(DamagedFileNotKept, 129) \
     X(GalleryFolderGone, 130) \
-    X(GalleryNotOpened, 131)
+    X(GalleryNotOpened, 131) \
+    X(NoItemIdLeft, 132)
 
 // Group 7: the screen capture and the colour picker.
 #define LM_CAPTURE_TEXTS(X) \

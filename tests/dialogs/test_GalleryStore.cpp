@@ -1,11 +1,13 @@
 // The gallery folder's files: the default catalogue of a new folder, images
 // added from files and from a capture, the item id counter shared with the
-// other program that uses the folder, names with the table's separators, the
-// tables saved as one set, stored files no table names removed, and the
-// backup and its restore.
+// other program that uses the folder and its end at the highest id, names
+// with the table's separators, the tables saved as one set, what an add left
+// unnamed removed and nothing else, a catalogue damaged or lost over the
+// folder's tables and pictures, and the backup and its restore.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "SaveFaults.h"
@@ -40,6 +42,7 @@ public:
     {
         String Ext;
         GetImageTypeExt(Type, Ext);
+        if (OnWrite) OnWrite(FileName);
         TStringList L;
         L.Add(Ext + u" " + IntToStr(Bitmap->Width()) + u" " + IntToStr(Bitmap->Height()));
         L.SaveToFile(FileName);
@@ -62,6 +65,7 @@ public:
 
     Integer Locks = 0;
     std::vector<String> CounterAtRelease;
+    std::function<void(const String& FileName)> OnWrite;
 
 private:
     static bool ParseSize(const String& S, Integer& W, Integer& H)
@@ -176,23 +180,29 @@ TEST(GalleryStore, ADamagedCatalogueThatCannotBeKeptAsideIsNotWrittenOver)
     for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
 }
 
-// A catalogue damaged or lost while the folder keeps its tables and stored
-// pictures: the opening says whether it was damaged and where it was kept
-// (or why it could not be), and the new catalogue hands out no id of a
-// picture of the folder (a table's row or a stored file no row names) and
-// no index of a table: each old table beyond the first five keeps a
-// deleted row, never opened. The new catalogue once started its ids at 1,
-// copying the next picture over the user's first, and gave its next
-// category the index of an old table, whose pictures it then showed.
+// A catalogue damaged (a 0-byte one too, which no save leaves) or lost while
+// the folder keeps its tables and stored pictures: the opening says whether
+// it was damaged and where it was kept (or why it could not be), and the new
+// catalogue hands out no id of a picture of the folder (a table's row or a
+// stored file no row names) and no index of a table: a new category that
+// would take an old table's index passes over it, leaving it a deleted row,
+// never opened. The new catalogue once started its ids at 1, copying the
+// next picture over the user's first, and gave its next category the index
+// of an old table, whose pictures it then showed. What is kept clear costs
+// what the folder holds: a table numbered 100000 once gave the catalogue
+// 100,001 rows (a 999999 one took a start 15 s and 1.7 GB).
 TEST(GalleryStore, ACatalogueDamagedOrLostKeepsClearOfThePicturesAndTablesOfTheFolder)
 {
     const struct {
         const char* Name;
+        std::string Bytes;  // of the catalogue; none: it is gone
         bool Damaged, NoRoomAside;
     } Cases[] = {
-        {"damaged", true, false},
-        {"damaged, no copy can be kept", true, true},
-        {"gone", false, false},
+        {"damaged", std::string("\x0a\x14\x1e damaged \x12\x77\x29", 15), true, false},
+        {"damaged, no copy can be kept", std::string("\x0a\x14\x1e damaged \x12\x77\x29", 15), true, true},
+        {"0 bytes", std::string(), true, false},
+        {"0 bytes, no copy can be kept", std::string(), true, true},
+        {"gone", std::string(), false, false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -215,9 +225,11 @@ TEST(GalleryStore, ACatalogueDamagedOrLostKeepsClearOfThePicturesAndTablesOfTheF
         WritePicture(Folder + u"Files\\12.png", 1, 1);
         // Categories 5 and 6 held nothing: their tables were never written.
         ASSERT_FALSE(FileExists(Folder + u"6.dat"));
+        // A table of a far number (another program's, or a copy put there).
+        ASSERT_TRUE(CopyFileNoOverwrite(Folder + u"7.dat", Folder + u"100000.dat"));
         if (C.Damaged) {
             TFileStream F(Catalog, fmCreate);
-            F.WriteBuffer("\x0a\x14\x1e damaged \x12\x77\x29", 15);
+            if (!C.Bytes.empty()) F.WriteBuffer(C.Bytes.data(), static_cast<Integer>(C.Bytes.size()));
         } else {
             ASSERT_TRUE(DeleteFile(Catalog));
         }
@@ -229,10 +241,21 @@ TEST(GalleryStore, ACatalogueDamagedOrLostKeepsClearOfThePicturesAndTablesOfTheF
         EXPECT_EQ(S.CatalogDamage().Damaged, C.Damaged);
         EXPECT_EQ(S.CatalogDamage().KeptAs, C.Damaged && !C.NoRoomAside ? Catalog + u".bad" : String());
         EXPECT_EQ(S.CatalogDamage().Why.empty(), !C.NoRoomAside);
-        ASSERT_EQ(S.CategoryCount(), 8);
-        for (Integer K = 0; K < 8; ++K) EXPECT_EQ(S.IsLiveCategory(K), K < 5) << K;
+        if (C.Damaged && !C.NoRoomAside) {
+            TMemoryStream Kept;
+            Kept.LoadFromFile(S.CatalogDamage().KeptAs);
+            EXPECT_EQ(std::string(static_cast<const char*>(Kept.Memory()), size_t(Kept.Size())), C.Bytes);
+        }
+        ASSERT_EQ(S.CategoryCount(), 5);
+        if (!C.NoRoomAside) EXPECT_LT(FileSizeOf(Catalog), 1000);
         EXPECT_EQ(S.ShownCategory(), 1);
-        EXPECT_EQ(S.AddCategory(u"New", -1, 2), 8);
+        // 5 and 6 have no table; 7 has.
+        EXPECT_EQ(S.AddCategory(u"Five", -1, 2), 5);
+        EXPECT_EQ(S.AddCategory(u"Six", -1, 3), 6);
+        EXPECT_EQ(S.AddCategory(u"New", -1, 4), 8);
+        ASSERT_EQ(S.CategoryCount(), 9);
+        for (Integer K = 0; K < 9; ++K) EXPECT_EQ(S.IsLiveCategory(K), K != 7) << K;
+        EXPECT_FALSE(S.IsImageTableLoaded(7));
         // (The item id counter lives in the catalogue: while it can be
         // neither read nor kept aside, no picture can be added.)
         if (!C.NoRoomAside) {
@@ -245,6 +268,14 @@ TEST(GalleryStore, ACatalogueDamagedOrLostKeepsClearOfThePicturesAndTablesOfTheF
         auto Old = NewImageTable();
         Old->Load(Folder + u"7.dat");
         EXPECT_EQ(Old->ItemCount(), 2);
+        if (!C.NoRoomAside) {
+            // Opened again, the catalogue made is read, rows and all.
+            TGalleryStore Again(Folder, P);
+            Again.Open();
+            EXPECT_FALSE(Again.CatalogDamage().Damaged);
+            EXPECT_EQ(Again.CategoryCount(), 9);
+            EXPECT_FALSE(Again.IsLiveCategory(7));
+        }
         if (C.NoRoomAside)
             for (Integer K = 1; K <= 1000; ++K) RemoveDir(Catalog + u".bad" + (K == 1 ? String() : IntToStr(K)));
     }
@@ -725,6 +756,64 @@ TEST(GalleryStore, ARestoreOnAFullDiskChangesAllTablesOrNone)
     EXPECT_TRUE(SawSuccess);
 }
 
+// The ids after a stored file of a high number, in a folder whose catalogue
+// was made again over it: the next id passes it while one is left; at the
+// highest, an add (from a file or a capture) is refused, worded for the user,
+// and nothing is written: no stored file, no row, the counter as it was. A
+// name past the highest is no id of the gallery's. At 2147483647 the next
+// add once wrote "-2147483648.jpg", left it there and called the picture
+// damaged.
+TEST(GalleryStore, NoItemIdPassesTheHighest)
+{
+    const struct {
+        const char16_t* Stored;  // in Files\ as the catalogue is made
+        Integer Next;           // 0: refused
+        Integer After;          // the add after it; 0: refused
+    } Cases[] = {
+        {u"99999999.png", 100000000, 100000001},
+        {u"2147483646.png", 2147483647, 0},
+        {u"2147483647.png", 0, 0},
+        {u"2147483648.png", 1, 2},
+        {u"4000000000.png", 1, 2},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Stored));
+        TTempFolder Dir;
+        TFakePlatform P;
+        const String Folder = Dir / u"G\\";
+        ForceDirectories(Folder + u"Files");
+        WritePicture(Folder + u"Files\\" + C.Stored, 7, 7);
+        WritePicture(Dir / u"a.png", 5, 5);
+        TGalleryStore S(Folder, P);
+        S.Open();
+        for (const Integer Want : {C.Next, C.After}) {
+            const auto Before = FolderFiles(Folder + u"Files\\");
+            const auto Tables = FolderFiles(Folder);
+            for (const bool Capture : {false, true}) {
+                if (Want > 0 && Capture) continue;
+                TCustomBitmap32 B;
+                B.SetSize(2, 2);
+                if (Want > 0) {
+                    EXPECT_EQ(S.CreateImageData(Dir / u"a.png", 1), Want);
+                } else {
+                    try {
+                        if (Capture) S.AddCapturedImage(&B, ifPng, u"shot");
+                        else S.CreateImageData(Dir / u"a.png", 1);
+                        ADD_FAILURE() << "an id past the highest was handed out";
+                    } catch (const EItemIdsUsedUp& E) {
+                        EXPECT_TRUE(WordedForUser(E));
+                        EXPECT_EQ(E.Message(), u"T6_132");
+                    }
+                    EXPECT_EQ(FolderFiles(Folder + u"Files\\"), Before);
+                    EXPECT_EQ(FolderFiles(Folder), Tables);
+                    EXPECT_EQ(S.ImageTable(1)->ItemCount(), C.Next > 0 ? 1 : 0);
+                }
+            }
+        }
+        EXPECT_EQ(ReadFirstLine(Folder + u"Files\\" + C.Stored), u"7 7");
+    }
+}
+
 // A full disk while a picture is added: the stored copy is written but the
 // table cannot be saved. The copy goes again, and the table in memory and on
 // disk names no such file.
@@ -816,12 +905,15 @@ TEST(GalleryStore, SavingKeepsTheOtherProgramsIdsAndWritesTheTablesAsOneSet)
     for (const char16_t* Name : {u"Catalog.dat", u"1.dat", u"2.dat"}) EXPECT_NE(After.at(Name), Before.at(Name));
 }
 
-// Stored files that no table names (an add that ended between a file and its
-// row) go when the gallery opens: a picture and its document file. What stays:
-// every named file, files of an id not handed out yet or not of the
-// gallery's naming, and a file written after the given time; and everything
-// when a table of the folder does not read (an empty category's does).
-TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
+// What an add left when the program ended between a stored file and its row
+// goes when the gallery opens: the file, its document file and the add's
+// marker, which lies beside the file from before it is written until its row
+// is saved. What stays: every named file (a marker left beside one goes),
+// and every file without a marker whatever its name, as the user's pictures
+// are when their catalogue was lost (they were deleted once, an hour old);
+// a marked file written after the given time; and everything when a table of
+// the folder does not read (an empty category's does).
+TEST(GalleryStore, WhatAnAddLeftUnnamedIsRemovedAndNothingElse)
 {
     TTempFolder Dir;
     TFakePlatform P;
@@ -829,19 +921,30 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
     const String Files = Folder + u"Files\\";
     WritePicture(Dir / u"a.png", 5, 5);
     WritePicture(Dir / u"b.jpg", 5, 5);
+    WritePicture(Dir / u"c.tga", 5, 5);
     {
         TGalleryStore S(Folder, P);
         S.Open();
+        // The marker is there while the file is written, and gone with the row.
+        Integer MarkedWrites = 0;
+        P.OnWrite = [&](const String& FileName) { MarkedWrites += FileExists(UnfinishedAddMarker(FileName)); };
         for (Integer Category : {1, 1, 2, 2}) S.CreateImageData(Dir / u"a.png", Category);
         S.CreateImageData(Dir / u"b.jpg", 3);  // 5.jpg
-        S.CreateImageData(Dir / u"a.png", 3);  // 6.png
+        S.CreateImageData(Dir / u"c.tga", 3);  // 6.png, written as a picture
+        TCustomBitmap32 B;
+        B.SetSize(3, 3);
+        S.SetShownCategory(2);
+        S.AddCapturedImage(&B, ifPng, u"shot");  // 7.png
+        EXPECT_EQ(MarkedWrites, 2);
+        P.OnWrite = nullptr;
         // A category opened and left empty: its table is saved without rows.
         S.ImageTable(4);
         S.Save();
     }
     ASSERT_TRUE(FileExists(Folder + u"4.dat"));
-    // The program ended before the rows of 2.png and 5.jpg were saved; an
-    // old table names 6.png in a category deleted since.
+    for (const auto& [Name, Bytes] : FolderFiles(Files)) EXPECT_NE(ExtractFileExt(Name), u".adding") << UTF8Encode(Name);
+    // The program ended before the rows of 2.png and 5.jpg were saved, and
+    // after 1.png's row was saved but before its marker went.
     auto Cut = [&](const String& Table, Integer Id) {
         auto T = NewImageTable();
         T->Load(Folder + Table);
@@ -851,7 +954,13 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
     };
     Cut(u"1.dat", 2);
     Cut(u"3.dat", 5);
-    for (const char16_t* Name : {u"2.png.vuxa", u"3.png.vuxa", u"9.png", u"02.png", u"7.txt", u"notes.txt", u"4.PNG.vuxa"})
+    // Pictures no table names, without a marker: the user's (3 and 4 named
+    // in a catalogue lost since, 9 of an id not handed out), or not of the
+    // gallery's naming; markers not of the gallery's naming.
+    Cut(u"2.dat", 3);
+    for (const char16_t* Name : {u"2.png.vuxa", u"3.png.vuxa", u"9.png", u"02.png", u"7.txt", u"notes.txt", u"4.PNG.vuxa",
+                                 u"2.png.adding", u"5.jpg.adding", u"1.png.adding", u"02.png.adding", u"8.txt.adding",
+                                 u"9.png.vuxa.adding"})
         WritePicture(Files + Name, 1, 1);
     auto Survivors = [&] {
         std::vector<String> Names;
@@ -860,7 +969,7 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
     };
     const std::vector<String> All = Survivors();
     {
-        // Written just now: left for the other program to name.
+        // Marked just now: perhaps an add of another window under way.
         TGalleryStore S(Folder, P);
         S.Open();
         EXPECT_EQ(S.RemoveUnnamedFiles(Now() - 1.0 / 24), 0);
@@ -884,8 +993,9 @@ TEST(GalleryStore, StoredFilesNoTableNamesAreRemoved)
     TGalleryStore S(Folder, P);
     S.Open();
     EXPECT_EQ(S.RemoveUnnamedFiles(Now() + 1), 3);
-    EXPECT_EQ(Survivors(), (std::vector<String>{u"02.png", u"1.png", u"3.png", u"3.png.vuxa", u"4.PNG.vuxa", u"4.png",
-                                                u"6.png", u"7.txt", u"9.png", u"notes.txt"}));
+    EXPECT_EQ(Survivors(), (std::vector<String>{u"02.png", u"02.png.adding", u"1.png", u"3.png", u"3.png.vuxa",
+                                                u"4.PNG.vuxa", u"4.png", u"6.png", u"7.png", u"7.txt", u"8.txt.adding",
+                                                u"9.png", u"9.png.vuxa.adding", u"notes.txt"}));
 }
 
 // The temporaries that saves of the folder leave when the program ends

@@ -550,6 +550,7 @@ void TfrmImageGallery::ImportCliparts()
          ClipartImportSteps(*FStore, THySkinTreeView::RowOf(First), ReadClipartList(Cliparts), FilesOf)) {
         Integer Category = Step.Category;
         if (Category < 0) {
+            FStore->KeepNewCategoryClear();
             tvType->CreateNode(First, Step.Name, true, 0, 0);
             Category = FTypeDT->ItemCount() - 1;
         }
@@ -748,6 +749,7 @@ void TfrmImageGallery::muTypeNewClick(bool Child)
 {
     TTreeNode* N = tvType->SelectNode();
     if (!N) return;
+    FStore->KeepNewCategoryClear();
     tvType->CreateNode(N, GetLangText(CommonText::NewCategoryName), Child, 0, 0);
     tvType->ModifyNodeName(false);
 }
@@ -1368,7 +1370,10 @@ bool TfrmImageGallery::CreateFromImageFiles(const std::vector<String>& Files, bo
             // table another program holds): the next ones would fail alike,
             // so the add stops here with what was stored, and always says so.
             const auto* Table = dynamic_cast<const ETableNotOpened*>(&E);
-            ReportStoreFailure(F, SaveFailureCause(E), Added, N, Table ? Table->FileName() : String());
+            if (dynamic_cast<const EItemIdsUsedUp*>(&E))
+                ShowInform(StoreFailureMessage(F, E.Message(), Added, N));
+            else
+                ReportStoreFailure(F, SaveFailureCause(E), Added, N, Table ? Table->FileName() : String());
             Stopped = true;
             TableRefused = Table != nullptr;
             break;

@@ -14,9 +14,10 @@
 // only the tiles in view have windows: tiles scrolled into
 // view come with their thumbnails and take clicks, and a dragged tile
 // scrolled out of view keeps its drag, the wheel over the tiles scrolls
-// the grid whatever has the focus, an add is on disk when it ends, stored
-// files no table names go when the window opens, and the first run imports
-// no pictures from outside the cliparts.
+// the grid whatever has the focus, an add is on disk when it ends, what an
+// add left unnamed goes when the window opens and nothing else does (a lost
+// catalogue's pictures stay), an add past the highest item id says why, and
+// the first run imports no pictures from outside the cliparts.
 #include "DialogTest.h"
 
 #include <algorithm>
@@ -272,6 +273,39 @@ protected:
         In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, In, sizeof(INPUT));
+    }
+    // Add pressed and File given to the system's open dialog: true once the
+    // dialog came and was answered.
+    bool AddThroughTheButton(const String& File)
+    {
+        guitest::TModalDriver Driver(L"#32770", [&](HWND D) {
+            // The name box of either layout of the system's dialog.
+            SetDlgItemTextW(D, 0x480, WStr(File));
+            SetDlgItemTextW(D, 0x47C, WStr(File));
+            SendMessageW(D, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(D, IDOK)));
+        });
+        Click(ScreenCentre(Form->sbAdd));
+        return PumpUntil([&] { return Driver.Found(); }, DisplayBound);
+    }
+    // A file's bytes; none when it is not there.
+    static std::string FileBytes(const String& F)
+    {
+        TMemoryStream M;
+        if (FileExists(F)) M.LoadFromFile(F);
+        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+    }
+    // Sets a file's last write Hours hours back.
+    static void WrittenHoursAgo(const String& F, Integer Hours)
+    {
+        HANDLE H = CreateFileW(WStr(F), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(H, INVALID_HANDLE_VALUE);
+        FILETIME Now;
+        GetSystemTimeAsFileTime(&Now);
+        ULARGE_INTEGER T{{Now.dwLowDateTime, Now.dwHighDateTime}};
+        T.QuadPart -= ULONGLONG(Hours) * 3600 * 10000000;
+        const FILETIME Written{T.LowPart, T.HighPart};
+        SetFileTime(H, nullptr, nullptr, &Written);
+        CloseHandle(H);
     }
     TPoint TileAt(Integer I, Integer DX, Integer DY)
     {
@@ -834,9 +868,10 @@ TEST_F(GalleryTest, ACategoryClickedDuringAnAddLeavesTreeAndGridTogether)
 
 // What an add stored is on disk once the add ends, before the window goes
 // (a program that ends then, the power gone, loses nothing): the rows naming
-// the stored files, and the catalogue with the category's count. Stored files
-// that no table names are cleared when the window opens, once they are an
-// hour old (younger ones may be the other program's add under way).
+// the stored files, and the catalogue with the category's count, and no add's
+// marker. Stored files that an add left unnamed (its marker beside them) are
+// cleared when the window opens, once they are an hour old (younger ones may
+// be another window's add under way).
 TEST_F(GalleryTest, AnAddIsOnDiskWhenItEndsAndUnnamedFilesGoOnOpen)
 {
     const std::vector<String> Files = MakeFiles(3);
@@ -847,37 +882,35 @@ TEST_F(GalleryTest, AnAddIsOnDiskWhenItEndsAndUnnamedFilesGoOnOpen)
     auto Table = NewImageTable();
     Table->Load(Folder + IntToStr(Shown) + u".dat");
     ASSERT_EQ(Table->ItemCount(), 3);
-    for (Integer I = 0; I < 3; ++I)
-        EXPECT_TRUE(FileExists(Folder + u"Files\\" + Table->GetItem(I)->GetItem(icFile)->Text())) << I;
+    for (Integer I = 0; I < 3; ++I) {
+        const String F = Folder + u"Files\\" + Table->GetItem(I)->GetItem(icFile)->Text();
+        EXPECT_TRUE(FileExists(F)) << I;
+        EXPECT_FALSE(FileExists(UnfinishedAddMarker(F))) << I;
+    }
     auto Catalog = NewCatalogTable();
     Catalog->Load(Folder + u"Catalog.dat");
     EXPECT_EQ(Catalog->GetItem(Shown)->GetItem(ccCount)->Text(), u"3");
     delete Form;
     Form = nullptr;
 
-    // Two files no row names, one of them two hours old.
-    auto Stored = [&](const String& Name, Integer HoursAgo) {
+    // Two files an add left without their rows, one of them two hours old.
+    auto LeftByAnAdd = [&](const String& Name, Integer HoursAgo) {
         const String F = Folder + u"Files\\" + Name;
-        CopyFileW(WStr(Files[0]), WStr(F), FALSE);
-        HANDLE H = CreateFileW(WStr(F), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        EXPECT_NE(H, INVALID_HANDLE_VALUE);
-        FILETIME Now;
-        GetSystemTimeAsFileTime(&Now);
-        ULARGE_INTEGER T{{Now.dwLowDateTime, Now.dwHighDateTime}};
-        T.QuadPart -= ULONGLONG(HoursAgo) * 3600 * 10000000;
-        const FILETIME Written{T.LowPart, T.HighPart};
-        SetFileTime(H, nullptr, nullptr, &Written);
-        CloseHandle(H);
+        { TFileStream Marker(UnfinishedAddMarker(F), fmCreate); }
+        WrittenHoursAgo(UnfinishedAddMarker(F), HoursAgo);
+        WrittenHoursAgo(F, HoursAgo);
         return F;
     };
-    const String Old = Stored(u"2.bmp", 2), Young = Stored(u"3.bmp", 0);
+    const String Old = LeftByAnAdd(u"2.bmp", 2), Young = LeftByAnAdd(u"3.bmp", 0);
     Table->RemoveItemByIndex(1);  // "b", item 2
     Table->RemoveItemByIndex(0);  // "c", item 3
     Table->SaveAs(Folder + IntToStr(Shown) + u".dat");
     Open();
     EXPECT_EQ(Names(), u"a ");
     EXPECT_FALSE(FileExists(Old));
+    EXPECT_FALSE(FileExists(UnfinishedAddMarker(Old)));
     EXPECT_TRUE(FileExists(Young));
+    EXPECT_TRUE(FileExists(UnfinishedAddMarker(Young)));
     EXPECT_TRUE(FileExists(Folder + u"Files\\1.bmp"));
 }
 
@@ -1540,58 +1573,125 @@ TEST_F(GalleryTest, AStoredFileTheOpenRefusesSaysItCannotBeReadAndEditRefusesIt)
 TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOver)
 {
     const std::vector<String> Files = MakeFiles(3);
+    std::string Damaged(700, '\0');
+    for (size_t I = 0; I < Damaged.size(); ++I) Damaged[I] = static_cast<char>((I * 131 + 7) % 251);
+    // Bytes that do not decipher, and none at all, which no save leaves.
+    for (const std::string& Bad : {Damaged, std::string()}) {
+        SCOPED_TRACE(Bad.size());
+        delete Form;
+        Form = nullptr;
+        Informed.clear();
+        Folder = Dir / (u"Damaged" + IntToStr(Integer(Bad.size())) + u"\\");
+        {
+            TGalleryStore Store(Folder, WinGalleryPlatform());
+            Store.Open();
+            const Integer Mine = Store.AddCategory(u"Mine", -1, 2);
+            ASSERT_EQ(Mine, 5);
+            ASSERT_EQ(Store.CreateImageData(Files[0], 1), 1);
+            ASSERT_EQ(Store.CreateImageData(Files[1], Mine), 2);
+            Store.Save();
+        }
+        const String Catalog = Folder + u"Catalog.dat";
+        {
+            TFileStream F(Catalog, fmCreate);
+            if (!Bad.empty()) F.WriteBuffer(Bad.data(), static_cast<Integer>(Bad.size()));
+        }
+        const std::string First = FileBytes(Folder + u"Files\\1.bmp"), Second = FileBytes(Folder + u"Files\\2.bmp");
+        const std::string MineTable = FileBytes(Folder + u"5.dat");
+        Open();
+        ASSERT_TRUE(PumpUntil([&] { return !Informed.empty(); }, 30000)) << "the damage was not said";
+        Pump();
+        ASSERT_EQ(Informed.size(), 1u);
+        const String Kept = Catalog + u".bad";
+        EXPECT_EQ(Informed[0], GetLangText(6, 127) + u"\n\"" + Catalog + u"\"\n\n" +
+                                   Format(GetLangText(6, 128), {Kept}))
+            << std::string(UTF8Encode(Informed[0]));
+        ASSERT_TRUE(FileExists(Kept));
+        EXPECT_EQ(FileBytes(Kept), Bad);
+        // Its first categories, the pictures of the first ones' tables in them.
+        EXPECT_EQ(Form->tvType->Items()->Count(), 5);
+        EXPECT_EQ(Names(), u"a ");
+        // A picture added takes an id no stored file has.
+        Form->CreateFromImageFiles({Files[2]}, true);
+        EXPECT_EQ(Names(), u"c a ");
+        EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icFile)->Text(), u"3.bmp");
+        EXPECT_EQ(FileBytes(Folder + u"Files\\1.bmp"), First);
+        EXPECT_EQ(FileBytes(Folder + u"Files\\2.bmp"), Second);
+        // A new category takes an index no table has.
+        EXPECT_EQ(Form->Store()->AddCategory(u"New", -1, 3), 6);
+        delete Form;  // the window saves its tables as it goes
+        Form = nullptr;
+        EXPECT_EQ(FileBytes(Folder + u"5.dat"), MineTable);
+        // Opened again, nothing more is said; the copy kept is as it was, and no other was made.
+        Open();
+        Pump();
+        EXPECT_EQ(Informed.size(), 1u);
+        EXPECT_EQ(FileBytes(Kept), Bad);
+        EXPECT_FALSE(FileExists(Kept + u"2"));
+    }
+}
+
+// A catalogue lost (deleted, or never there beside the folder's tables and
+// pictures) as the gallery opens: every picture of the folder stays, a
+// picture no table names too (the user's only copy, older than the hour an
+// add under way is given: such pictures were deleted once as the gallery
+// opened), and what the new catalogue keeps clear costs what the folder
+// holds: a table numbered 100000 gave it a row for every number below (a
+// 999999 one took a start 15 s and 1.7 GB, and every later one the same).
+TEST_F(GalleryTest, ALostCatalogueLeavesEveryPictureOfTheFolderAndCostsWhatItHolds)
+{
+    const std::vector<String> Files = MakeFiles(3);
     {
         TGalleryStore Store(Folder, WinGalleryPlatform());
         Store.Open();
         const Integer Mine = Store.AddCategory(u"Mine", -1, 2);
-        ASSERT_EQ(Mine, 5);
         ASSERT_EQ(Store.CreateImageData(Files[0], 1), 1);
         ASSERT_EQ(Store.CreateImageData(Files[1], Mine), 2);
         Store.Save();
     }
-    auto Bytes = [](const String& F) {
-        TMemoryStream M;
-        M.LoadFromFile(F);
-        return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-    };
-    const String Catalog = Folder + u"Catalog.dat";
-    std::string Damaged(700, '\0');
-    for (size_t I = 0; I < Damaged.size(); ++I) Damaged[I] = static_cast<char>((I * 131 + 7) % 251);
-    {
-        TFileStream F(Catalog, fmCreate);
-        F.WriteBuffer(Damaged.data(), static_cast<Integer>(Damaged.size()));
+    const String Stored = Folder + u"Files\\";
+    ASSERT_TRUE(DeleteFile(Folder + u"Catalog.dat"));
+    ASSERT_TRUE(CopyFileW(WStr(Folder + u"5.dat"), WStr(Folder + u"100000.dat"), TRUE));
+    ASSERT_TRUE(CopyFileW(WStr(Files[2]), WStr(Stored + u"40.bmp"), TRUE));
+    WrittenHoursAgo(Stored + u"40.bmp", 2);
+    std::map<String, std::string> Before;
+    for (const char16_t* Name : {u"1.bmp", u"2.bmp", u"40.bmp"}) Before[Name] = FileBytes(Stored + Name);
+    for (Integer Opening = 1; Opening <= 2; ++Opening) {
+        SCOPED_TRACE(Opening);
+        Open();
+        Pump();
+        EXPECT_TRUE(Informed.empty());
+        EXPECT_EQ(Form->tvType->Items()->Count(), 5);
+        EXPECT_EQ(Names(), u"a ");
+        EXPECT_LT(FileSizeOf(Folder + u"Catalog.dat"), 1000);
+        for (const auto& [Name, Bytes] : Before) EXPECT_EQ(FileBytes(Stored + Name), Bytes) << UTF8Encode(Name);
+        delete Form;
+        Form = nullptr;
     }
-    const std::string First = Bytes(Folder + u"Files\\1.bmp"), Second = Bytes(Folder + u"Files\\2.bmp");
-    const std::string MineTable = Bytes(Folder + u"5.dat");
+}
+
+// An add from the Add button when the item ids are used up (a stored file
+// numbered 2147483647 in the folder as its catalogue was made): the box says
+// why, and nothing is left in the folder. The add once stored the picture as
+// "-2147483648.bmp", left it there and called it damaged.
+TEST_F(GalleryTest, AnAddPastTheHighestItemIdSaysWhyAndLeavesNothing)
+{
+    const std::vector<String> Files = MakeFiles(1);
+    const String Stored = Folder + u"Files\\";
+    ForceDirectories(Stored);
+    ASSERT_TRUE(CopyFileW(WStr(Files[0]), WStr(Stored + u"2147483647.bmp"), TRUE));
     Open();
-    ASSERT_TRUE(PumpUntil([&] { return !Informed.empty(); }, 30000)) << "the damage was not said";
+    ASSERT_EQ(Form->TypeIndex(), 1);
+    ASSERT_TRUE(AddThroughTheButton(Files[0]));
+    ASSERT_TRUE(PumpUntil([&] { return !Form->Pending() && !Informed.empty(); }, DisplayBound));
     Pump();
     ASSERT_EQ(Informed.size(), 1u);
-    const String Kept = Catalog + u".bad";
-    EXPECT_EQ(Informed[0], GetLangText(6, 127) + u"\n\"" + Catalog + u"\"\n\n" +
-                               Format(GetLangText(6, 128), {Kept}))
-        << std::string(UTF8Encode(Informed[0]));
-    EXPECT_EQ(Bytes(Kept), Damaged);
-    // Its first categories, the pictures of the first ones' tables in them.
-    EXPECT_EQ(Form->tvType->Items()->Count(), 5);
-    EXPECT_EQ(Names(), u"a ");
-    // A picture added takes an id no stored file has.
-    Form->CreateFromImageFiles({Files[2]}, true);
-    EXPECT_EQ(Names(), u"c a ");
-    EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icFile)->Text(), u"3.bmp");
-    EXPECT_EQ(Bytes(Folder + u"Files\\1.bmp"), First);
-    EXPECT_EQ(Bytes(Folder + u"Files\\2.bmp"), Second);
-    // A new category takes an index no table has.
-    EXPECT_EQ(Form->Store()->AddCategory(u"New", -1, 3), 6);
-    delete Form;  // the window saves its tables as it goes
-    Form = nullptr;
-    EXPECT_EQ(Bytes(Folder + u"5.dat"), MineTable);
-    // Opened again, nothing more is said; the copy kept is as it was, and no other was made.
-    Open();
-    Pump();
-    EXPECT_EQ(Informed.size(), 1u);
-    EXPECT_EQ(Bytes(Kept), Damaged);
-    EXPECT_FALSE(FileExists(Kept + u"2"));
+    EXPECT_EQ(Informed[0], StoreFailureMessage(Files[0], GetLangText(6, 132), 0, 1)) << UTF8Encode(Informed[0]);
+    std::unique_ptr<TStringList> Left = GetFileList(Stored, u"*", false);
+    ASSERT_TRUE(Left);
+    ASSERT_EQ(Left->Count(), 1);
+    EXPECT_EQ(Left->Strings(0), u"2147483647.bmp");
+    EXPECT_EQ(Form->Table()->ItemCount(), 0);
 }
 
 // A table of the folder that another program (a backup or sync tool) takes
@@ -1693,17 +1793,7 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
             }
             case Add: {
                 const Integer Before = Form->Table()->ItemCount();
-                {
-                    guitest::TModalDriver Driver(L"#32770", [&](HWND D) {
-                        // The name box of either layout of the system's dialog.
-                        SetDlgItemTextW(D, 0x480, WStr(Files[4]));
-                        SetDlgItemTextW(D, 0x47C, WStr(Files[4]));
-                        SendMessageW(D, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(GetDlgItem(D, IDOK)));
-                    });
-                    Click(ScreenCentre(Form->sbAdd));
-                    if (!PumpUntil([&] { return Driver.Found(); }, DisplayBound)) return false;
-                }
+                if (!AddThroughTheButton(Files[4])) return false;
                 return PumpUntil(
                     [&] { return !Form->Pending() && (Informed.size() > Said || Form->Table()->ItemCount() > Before); },
                     DisplayBound);
