@@ -256,9 +256,9 @@ void TScreenColorPick::Start(const String& SourceName)
     FFollower->FDesktopOrigin = TPoint(Virtual.Left, Virtual.Top);
     FFollower->FOnPickColorEnd = [this](TPickEndCause Cause) { End(Cause); };
     FFollower->FOwnerWindow = FPickScreen->Handle();
-    POINT P;
-    ::GetCursorPos(&P);
-    FFollower->SetBounds(P.x - 1, P.y - 1, FFollower->Width(), FFollower->Height());
+    // It shows the frozen screen's colour under the pointer, beside it, from
+    // its first paint on.
+    FFollower->FollowPointer();
     FPickScreen->Show();
     // The keys to the frozen screen, for Escape.
     SetForegroundWindow(FPickScreen->Handle());

@@ -296,9 +296,18 @@ TEST_F(ShowColorFormTest, ALeftReleaseHandsTheFrozenColourToTheSource)
         E.Color = Color;
         E.Action = A;
     });
+    const COLORREF AtStart = guitest::ScreenPixel(40, 40);
     guitest::MovePointer(TPoint{40, 40});
     Pick.Start(u"clFillColor");
     ASSERT_TRUE(Pick.Running());
+    // From the start, before the pointer moves, the follower shows the colour
+    // under the pointer and its value, beside it, and the screen shows it.
+    EXPECT_EQ(Pick.Follower()->Left(), 60);
+    EXPECT_EQ(Pick.Follower()->Top(), 40);
+    EXPECT_EQ(static_cast<COLORREF>(Pick.Follower()->Color()), AtStart);
+    EXPECT_EQ(Pick.Follower()->RgbText(), ColorRgbText(AtStart));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(60 + 8, 40 + 8) == AtStart; }))
+        << "the screen shows " << std::hex << guitest::ScreenPixelNow(60 + 8, 40 + 8) << " where the swatch is";
     guitest::Pump();
     guitest::MovePointer(TPoint{12, 20});
     ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Follower()->Left() == 32; }));
