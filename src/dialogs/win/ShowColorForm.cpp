@@ -198,16 +198,18 @@ BOOL CALLBACK RepaintShownWindow(HWND Wnd, LPARAM)
     return TRUE;
 }
 
-void RepaintBeforeFreezing()
+void RepaintBeforeFreezing(const std::function<unsigned()>& Clock)
 {
     // A named callback: the 32-bit platform calls it by its own convention,
     // which a lambda's function pointer does not have.
     EnumThreadWindows(GetCurrentThreadId(), RepaintShownWindow, 0);
     GdiFlush();
     // What a window painted reaches the display a while later, later still on
-    // a loaded machine: the screen is read once it no longer shows the closed
-    // drop-down or menu there.
-    WaitUntilLeftPlacesShown(ClosedPopupWait);
+    // a loaded machine: the screen is read once it no longer shows the
+    // drop-down or menu that the press starting the pick closed. Nothing
+    // else is waited for: a window closed before, or a window of another
+    // program over the place, is what the user sees there.
+    WaitUntilClosedWindowsGone(ClosedPopupWait, Clock);
 }
 
 void SendLeft(bool Down)
@@ -234,7 +236,7 @@ void TScreenColorPick::Start(const String& SourceName)
     const TRect Virtual{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    RepaintBeforeFreezing();
+    RepaintBeforeFreezing(FClock);
     FDesktopBitmap = std::make_unique<TBitmap>();
     FDesktopBitmap->SetPixelFormat(pf32bit);
     CaptureScreenRect(*FDesktopBitmap, Virtual, false, nullptr);
@@ -254,9 +256,9 @@ void TScreenColorPick::Start(const String& SourceName)
     FFollower->FDesktopOrigin = TPoint(Virtual.Left, Virtual.Top);
     FFollower->FOnPickColorEnd = [this](TPickEndCause Cause) { End(Cause); };
     FFollower->FOwnerWindow = FPickScreen->Handle();
-    POINT P;
-    ::GetCursorPos(&P);
-    FFollower->SetBounds(P.x - 1, P.y - 1, FFollower->Width(), FFollower->Height());
+    // It shows the frozen screen's colour under the pointer, beside it, from
+    // its first paint on.
+    FFollower->FollowPointer();
     FPickScreen->Show();
     // The keys to the frozen screen, for Escape.
     SetForegroundWindow(FPickScreen->Handle());

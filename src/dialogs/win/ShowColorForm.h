@@ -77,7 +77,12 @@ class TScreenColorPick {
 public:
     // Called once per pick: the source code, the colour and how it ended.
     using TEnd = std::function<void(Integer Code, TColor Color, const ScreenCapture::TPickEnd& Action)>;
-    explicit TScreenColorPick(TEnd OnEnd) : FOnEnd(std::move(OnEnd)) {}
+    // Clock: the milliseconds the wait for a closed drop-down is bounded on
+    // (the platform's tick count when empty).
+    explicit TScreenColorPick(TEnd OnEnd, std::function<unsigned()> Clock = {})
+        : FOnEnd(std::move(OnEnd)), FClock(std::move(Clock))
+    {
+    }
     ~TScreenColorPick();
     TScreenColorPick(const TScreenColorPick&) = delete;
     TScreenColorPick& operator=(const TScreenColorPick&) = delete;
@@ -95,6 +100,7 @@ private:
     void End(ScreenCapture::TPickEndCause Cause);
 
     TEnd FOnEnd;
+    std::function<unsigned()> FClock;
     Integer FPickColorSource = 0;
     std::unique_ptr<TBitmap> FDesktopBitmap;
     TfrmShowColor* FFollower = nullptr;

@@ -4,9 +4,9 @@
 // left button held, and every end hands the keys back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
@@ -76,17 +76,14 @@ TEST(Child, OtherProgram)
 
 namespace {
 
-// Input through the X display, as the user's mouse gives it (xdotool, one of
-// the test machine's tools, through the display's test extension): under Wine
-// it reaches the window of the display under the pointer, where the
-// platform's own SendInput goes straight to the window holding the mouse.
+// Runs Script in the host's shell and, when Wait, waits until it has run.
 // The platform does not wait for a program of the host: its end is a file.
-bool XInput(const std::wstring& Args)
+bool OnHost(const std::wstring& Script, bool Wait = true)
 {
-    const std::wstring Name = L"lm_xinput_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring Name = L"lm_onhost_" + std::to_wstring(GetCurrentProcessId());
     const std::wstring File = L"Z:\\tmp\\" + Name;
     DeleteFileW(File.c_str());
-    std::wstring Command = L"Z:\\bin\\sh -c \"/usr/bin/xdotool " + Args + L" && touch /tmp/" + Name + L"\"";
+    std::wstring Command = L"Z:\\bin\\sh -c \"" + Script + (Wait ? L" && touch /tmp/" + Name : L"") + L"\"";
     STARTUPINFOW Start{};
     Start.cb = sizeof Start;
     PROCESS_INFORMATION Process{};
@@ -95,11 +92,18 @@ bool XInput(const std::wstring& Args)
         return false;
     CloseHandle(Process.hThread);
     CloseHandle(Process.hProcess);
+    if (!Wait) return true;
     const bool Done =
         guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
     DeleteFileW(File.c_str());
     return Done;
 }
+
+// Input through the X display, as the user's mouse gives it (xdotool, one of
+// the test machine's tools, through the display's test extension): under Wine
+// it reaches the window of the display under the pointer, where the
+// platform's own SendInput goes straight to the window holding the mouse.
+bool XInput(const std::wstring& Args) { return OnHost(L"/usr/bin/xdotool " + Args); }
 
 bool XMove(const TPoint& P) { return XInput(L"mousemove " + std::to_wstring(P.X) + L" " + std::to_wstring(P.Y)); }
 
@@ -142,6 +146,120 @@ private:
     HANDLE FProcess = nullptr;
 };
 
+// A window of another program that the platform does not list: a plain
+// client of the display (xmessage, one of the test machine's tools), in one
+// colour, at Place (screen coordinates) for the scope. Up() once the screen
+// shows it.
+class TDisplayClient {
+public:
+    static constexpr COLORREF Colour = RGB(0x2B, 0x8A, 0x5C);
+    explicit TDisplayClient(const TRect& Place)
+        : FPlace(Place), FPidFile(L"/tmp/lm_xclient_" + std::to_wstring(GetCurrentProcessId()))
+    {
+        const std::wstring Geometry = std::to_wstring(Place.Width()) + L"x" + std::to_wstring(Place.Height()) + L"+" +
+                                      std::to_wstring(Place.Left) + L"+" + std::to_wstring(Place.Top);
+        // It goes by itself after two minutes, should the test not end it.
+        FStarted = OnHost(L"/usr/bin/xmessage -geometry " + Geometry +
+                          L" -bg '#2b8a5c' -fg '#2b8a5c' -bw 0 -xrm '*borderWidth: 0' -timeout 120 ' ' "
+                          L">/dev/null 2>&1 & echo $! >" + FPidFile);
+    }
+    ~TDisplayClient() { OnHost(L"kill $(cat " + FPidFile + L") 2>/dev/null; rm -f " + FPidFile + L"; true"); }
+    TDisplayClient(const TDisplayClient&) = delete;
+    TDisplayClient& operator=(const TDisplayClient&) = delete;
+    // A point of its background, which its content never covers.
+    TPoint Inside() const { return TPoint{FPlace.Right - 3, FPlace.Bottom - 3}; }
+    bool Up() const
+    {
+        return FStarted && guitest::PumpUntilShown([&] {
+                   return guitest::ScreenPixelNow(Inside().X, Inside().Y) == Colour &&
+                          guitest::ScreenPixelNow(FPlace.Left + 2, FPlace.Bottom - 3) == Colour;
+               });
+    }
+
+private:
+    TRect FPlace;
+    std::wstring FPidFile;
+    bool FStarted = false;
+};
+
+// A display late to show what the program paints: Picture's pixels under
+// Place (screen coordinates; Picture's top-left pixel at PictureAt) stay on
+// the screen, whatever the program paints there, until LetGoIn's time has
+// passed; then the windows under the place are exposed and show again. A
+// plain client of the display shows them (display, of ImageMagick, one of
+// the test machine's tools), over the place.
+class THeldDisplay {
+public:
+    THeldDisplay(const guitest::TDib& Picture, const TPoint& PictureAt, const TRect& Place)
+        : FPlace(Place), FName(L"lm_held_" + std::to_wstring(GetCurrentProcessId()))
+    {
+        // A 24-bit picture, bottom-up, rows padded to 4 bytes.
+        const int W = Place.Width(), H = Place.Height(), Row = (W * 3 + 3) & ~3;
+        std::string Bmp(54 + size_t(Row) * size_t(H), '\0');
+        const auto Put = [&](size_t At, uint32_t V, int Bytes) {
+            for (int I = 0; I < Bytes; ++I) Bmp[At + size_t(I)] = char((V >> (8 * I)) & 0xFF);
+        };
+        Bmp[0] = 'B', Bmp[1] = 'M';
+        Put(2, uint32_t(Bmp.size()), 4), Put(10, 54, 4), Put(14, 40, 4), Put(18, uint32_t(W), 4);
+        Put(22, uint32_t(H), 4), Put(26, 1, 2), Put(28, 24, 2);
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                Put(54 + size_t(H - 1 - Y) * size_t(Row) + size_t(X) * 3,
+                    Picture.Pixel(Place.Left - PictureAt.X + X, Place.Top - PictureAt.Y + Y), 3);
+        HANDLE File = CreateFileW((L"Z:\\tmp\\" + FName + L".bmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
+        DWORD Written = 0;
+        const bool Saved = File != INVALID_HANDLE_VALUE &&
+                           WriteFile(File, Bmp.data(), DWORD(Bmp.size()), &Written, nullptr) && Written == Bmp.size();
+        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+        // Started, and waited for until the display maps it (30 s at most).
+        FStarted = Saved && OnHost(L"/usr/bin/display -geometry +" + std::to_wstring(Place.Left) + L"+" +
+                                   std::to_wstring(Place.Top) + L" -borderwidth 0 -title " + FName + L" /tmp/" +
+                                   FName + L".bmp >/dev/null 2>&1 & echo $! >/tmp/" + FName +
+                                   L".pid; for i in $(seq 1500); do /usr/bin/xwininfo -name " + FName +
+                                   L" 2>/dev/null | grep -q IsViewable && break; sleep 0.02; done");
+    }
+    ~THeldDisplay() { OnHost(L"kill $(cat /tmp/" + FName + L".pid) 2>/dev/null; rm -f /tmp/" + FName + L".*; true"); }
+    THeldDisplay(const THeldDisplay&) = delete;
+    THeldDisplay& operator=(const THeldDisplay&) = delete;
+    // The screen shows the picture over the place.
+    bool Up(const guitest::TDib& Picture, const TPoint& PictureAt) const
+    {
+        return FStarted && guitest::PumpUntilShown([&] {
+                   const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(FPlace);
+                   for (int Y = 0; Y < FPlace.Height(); ++Y)
+                       for (int X = 0; X < FPlace.Width(); ++X)
+                           if (Seen->Pixel(X, Y) !=
+                               Picture.Pixel(FPlace.Left - PictureAt.X + X, FPlace.Top - PictureAt.Y + Y))
+                               return false;
+                   return true;
+               });
+    }
+    // The display lets go of the place Ms milliseconds from now (without
+    // waiting here: the program runs meanwhile).
+    void LetGoIn(unsigned Ms) const
+    {
+        OnHost(L"(sleep " + std::to_wstring(Ms / 1000) + L"." + std::to_wstring(Ms % 1000 / 100) +
+                   L"; kill $(cat /tmp/" + FName + L".pid)) >/dev/null 2>&1 &",
+               false);
+    }
+
+private:
+    TRect FPlace;
+    std::wstring FName;
+    bool FStarted = false;
+};
+
+// The frozen screen of a running pick at a screen point, as the follower reads it.
+DWORD FrozenPixel(const TScreenColorPick& Pick, int X, int Y)
+{
+    const TfrmShowColor* F = Pick.Follower();
+    return static_cast<const DWORD*>(F->FDesktopBitmap->ScanLine(Y - F->FDesktopOrigin.Y))[X - F->FDesktopOrigin.X] &
+           0xFFFFFF;
+}
+
+constexpr DWORD ScreenColour(COLORREF C) { return DWORD(GetRValue(C)) << 16 | DWORD(GetGValue(C)) << 8 | GetBValue(C); }
+
 struct TEnded {
     int Count = 0;
     Integer Code = 0;
@@ -178,9 +296,18 @@ TEST_F(ShowColorFormTest, ALeftReleaseHandsTheFrozenColourToTheSource)
         E.Color = Color;
         E.Action = A;
     });
+    const COLORREF AtStart = guitest::ScreenPixel(40, 40);
     guitest::MovePointer(TPoint{40, 40});
     Pick.Start(u"clFillColor");
     ASSERT_TRUE(Pick.Running());
+    // From the start, before the pointer moves, the follower shows the colour
+    // under the pointer and its value, beside it, and the screen shows it.
+    EXPECT_EQ(Pick.Follower()->Left(), 60);
+    EXPECT_EQ(Pick.Follower()->Top(), 40);
+    EXPECT_EQ(static_cast<COLORREF>(Pick.Follower()->Color()), AtStart);
+    EXPECT_EQ(Pick.Follower()->RgbText(), ColorRgbText(AtStart));
+    EXPECT_TRUE(guitest::PumpUntilShown([&] { return guitest::ScreenPixelNow(60 + 8, 40 + 8) == AtStart; }))
+        << "the screen shows " << std::hex << guitest::ScreenPixelNow(60 + 8, 40 + 8) << " where the swatch is";
     guitest::Pump();
     guitest::MovePointer(TPoint{12, 20});
     ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Follower()->Left() == 32; }));
@@ -324,27 +451,14 @@ TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
     // itself shows the bare desktop again).
     TRect DropRect;
     std::unique_ptr<guitest::TDib> Dropped;
-    bool DisplayLate = false, ShownLate = false;
+    std::unique_ptr<THeldDisplay> Held;
+    bool ShownLate = false;
     Button->OnStartPickColor = [&](TObject*) {
-        RECT D, Drop{DropRect.Left, DropRect.Top, DropRect.Right, DropRect.Bottom}, Late;
-        GetWindowRect(Dialog->Handle(), &D);
-        std::thread Display;
-        if (DisplayLate && IntersectRect(&Late, &D, &Drop)) {
-            auto ShowDropDown = [&, Late] {
-                HDC Screen = GetDC(nullptr);
-                BitBlt(Screen, Late.left, Late.top, Late.right - Late.left, Late.bottom - Late.top, Dropped->DC(),
-                       Late.left - Drop.left, Late.top - Drop.top, SRCCOPY);
-                ReleaseDC(nullptr, Screen);
-                GdiFlush();
-            };
-            ShowDropDown();
+        if (Held) {
             ShownLate = guitest::ScreenPixelsBehind(DropRect) > 0;
-            Display = std::thread([ShowDropDown] {
-                for (const DWORD Start = GetTickCount(); GetTickCount() - Start < 1000; Sleep(10)) ShowDropDown();
-            });
+            Held->LetGoIn(1000);
         }
         Pick.Start(u"cbCanvasColor");
-        if (Display.joinable()) Display.join();
     };
     Dialog->Show();
     WaitShown(Dialog);
@@ -370,8 +484,16 @@ TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
         DropRect = TRect{Drop.left, Drop.top, Drop.right, Drop.bottom};
         ASSERT_TRUE(guitest::WaitForScreen(DropRect)) << "the drop-down did not show";
         Dropped = guitest::ReadScreen(DropRect);
-        DisplayLate = C.Late;
         ShownLate = false;
+        // Where it lies over the dialog the display will hold it: from now
+        // on the screen shows it there whatever the program paints.
+        RECT D, Late;
+        GetWindowRect(Dialog->Handle(), &D);
+        if (C.Late && IntersectRect(&Late, &D, &Drop)) {
+            const TPoint At{DropRect.Left, DropRect.Top};
+            Held = std::make_unique<THeldDisplay>(*Dropped, At, TRect{Late.left, Late.top, Late.right, Late.bottom});
+            ASSERT_TRUE(Held->Up(*Dropped, At)) << "the display did not hold the drop-down";
+        }
         const TRect Item = Menu->ImagesItems()->GetItem(Menu->ImagesItems()->Count() - 1)->ItemRect;
         guitest::MovePointer(
             TPoint{DropRect.Left + (Item.Left + Item.Right) / 2, DropRect.Top + (Item.Top + Item.Bottom) / 2});
@@ -379,32 +501,124 @@ TEST_F(ShowColorFormTest, APickFromADropDownFreezesTheScreenWithoutIt)
         guitest::LeftButton(false);
         ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Running(); })) << "the drop-down's last row started no pick";
         EXPECT_EQ(ShownLate, C.Late) << "the screen did not show the closed drop-down again";
-        // The drop-down's place on the screen, but for the button (drawn
-        // pressed or hot) and the follower, shows what lay there before it
-        // opened.
-        RECT Follower;
-        GetWindowRect(Pick.Follower()->Handle(), &Follower);
-        int Differ = -1, AtX = 0, AtY = 0;
+        // The frozen screen over the drop-down's place, but for the button
+        // (drawn pressed or hot), holds what lay there before it opened.
+        int Differ = 0, AtX = 0, AtY = 0;
         DWORD Got = 0, Want = 0;
-        EXPECT_TRUE(guitest::PumpUntilShown([&] {
-            const std::unique_ptr<guitest::TDib> Seen = guitest::ReadScreen(DropRect);
-            Differ = 0;
-            for (int Y = 0; Y < DropRect.Height(); ++Y)
-                for (int X = 0; X < DropRect.Width(); ++X) {
-                    const POINT P{DropRect.Left + X, DropRect.Top + Y};
-                    if (PtInRect(&Follower, P) || PtInRect(&ButtonRect, P) || P.x >= Area.Right ||
-                        P.y >= Area.Bottom)
-                        continue;
-                    if (Seen->Pixel(X, Y) != Without->Pixel(P.x, P.y) && Differ++ == 0) {
-                        AtX = P.x, AtY = P.y, Got = Seen->Pixel(X, Y), Want = Without->Pixel(P.x, P.y);
-                    }
-                }
-            return Differ == 0;
-        })) << Differ << " pixels of the drop-down's place differ, the first at (" << AtX << ", " << AtY
-            << "): " << std::hex << Got << " where " << Want << " lay";
+        for (int Y = DropRect.Top; Y < std::min(DropRect.Bottom, Area.Bottom); ++Y)
+            for (int X = DropRect.Left; X < std::min(DropRect.Right, Area.Right); ++X) {
+                if (PtInRect(&ButtonRect, POINT{X, Y}) || FrozenPixel(Pick, X, Y) == Without->Pixel(X, Y)) continue;
+                if (Differ++ == 0) AtX = X, AtY = Y, Got = FrozenPixel(Pick, X, Y), Want = Without->Pixel(X, Y);
+            }
+        EXPECT_EQ(Differ, 0) << "the frozen screen differs in the drop-down's place, first at (" << AtX << ", " << AtY
+                             << "): " << std::hex << Got << " where " << Want << " lay";
         ASSERT_TRUE(XInput(L"key Escape"));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Pick.Running(); })) << "Escape did not end the pick";
         EXPECT_EQ(Ends, &C - Cases + 1);
+        Held.reset();
+    }
+}
+
+// A pick chosen from a drop-down waits for nothing but the drop-down it
+// closed: not for a window of another program that the platform does not
+// list (a plain client of the display) standing over the drop-down's place,
+// nor, in a pick right after a pick, for the place of the frozen screen
+// before, which such a window, come since, covers elsewhere. The wait's clock stands still
+// until the display's bound has passed, so a wait held by that window would
+// have run until then: it never does, the frozen screen is taken while the
+// window stands, and it holds no drop-down.
+TEST_F(ShowColorFormTest, APickWaitsForTheDropDownItClosedAloneNotForAnotherProgramsWindow)
+{
+    TsfSkinMenuServices* const Before = InstallSkinFrameMenuServices();
+    const auto Restore = ScopeExit([&] { InstallSkinMenuServices(Before); });
+    TForm* Dialog = NewForm(100, 100, 480, 420);
+    auto* Button = new TsfSkinColorButton(Dialog);
+    Button->SetName(u"cbCanvasColor");
+    Button->SetParent(Dialog);
+    Button->SetBounds(10, 10, 40, 25);
+    auto* Menu = static_cast<TsfSkinImagesMenu*>(Button->ColorMenu());
+    ASSERT_NE(Menu, nullptr);
+    bool RanOut = false;
+    const DWORD Began = GetTickCount();
+    int Ends = 0;
+    TScreenColorPick Pick([&](Integer, TColor, const TPickEnd&) { ++Ends; },
+                          [&]() -> unsigned {
+                              if (GetTickCount() - Began < guitest::DisplayBound) return 0;
+                              RanOut = true;
+                              return 1u << 30;
+                          });
+    Button->OnStartPickColor = [&](TObject*) { Pick.Start(u"cbCanvasColor"); };
+    ShowAndWait(Dialog);
+    WaitShown(Dialog);
+    const TPoint ButtonAt = Dialog->ClientToScreen(TPoint{10, 10});
+    const RECT ButtonRect{ButtonAt.X, ButtonAt.Y, ButtonAt.X + 40, ButtonAt.Y + 25};
+    const TRect DialogRect = Dialog->BoundsRect();
+    const struct {
+        const char* Name;
+        TRect Other;  // the other program's window
+        bool PickBefore;
+    } Cases[] = {
+        {"another program's window over the drop-down's place",
+         TRect{ButtonAt.X + 30, ButtonAt.Y + 80, ButtonAt.X + 120, ButtonAt.Y + 140}, false},
+        {"a pick right after a pick, another program's window over the dialog elsewhere",
+         TRect{DialogRect.Right - 130, DialogRect.Top + 60, DialogRect.Right - 40, DialogRect.Top + 120}, true},
+    };
+    // A pick from the drop-down, ended by Escape; Check looks at its frozen screen.
+    const auto PickFromTheDropDown = [&](const std::function<void(const TRect& DropRect)>& Check) {
+        const int EndsBefore = Ends;
+        guitest::MovePointer(TPoint{ButtonAt.X + 20, ButtonAt.Y + 12});
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] { return Menu->PopupWindow() && IsWindowVisible(Menu->PopupWindow()->Handle()); }));
+        RECT Drop;
+        GetWindowRect(Menu->PopupWindow()->Handle(), &Drop);
+        const TRect DropRect{Drop.left, Drop.top, Drop.right, Drop.bottom};
+        ASSERT_TRUE(guitest::WaitForScreen(DropRect)) << "the drop-down did not show";
+        const TRect Item = Menu->ImagesItems()->GetItem(Menu->ImagesItems()->Count() - 1)->ItemRect;
+        guitest::MovePointer(
+            TPoint{DropRect.Left + (Item.Left + Item.Right) / 2, DropRect.Top + (Item.Top + Item.Bottom) / 2});
+        guitest::LeftButton(true);
+        guitest::LeftButton(false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return Pick.Running(); })) << "the drop-down's last row started no pick";
+        Check(DropRect);
+        ASSERT_TRUE(XInput(L"key Escape"));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !Pick.Running(); })) << "Escape did not end the pick";
+        EXPECT_EQ(Ends, EndsBefore + 1);
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TRect Area{0, 0, DialogRect.Right + 20, DialogRect.Bottom + 20};
+        if (C.PickBefore) PickFromTheDropDown([](const TRect&) {});
+        ASSERT_TRUE(guitest::WaitForScreen(Area));
+        // The other program's window comes over the dialog (the program
+        // cannot tell it from a late display); then the screen as it is.
+        TDisplayClient Other(C.Other);
+        ASSERT_TRUE(Other.Up()) << "the other program's window did not show";
+        const std::unique_ptr<guitest::TDib> Without = guitest::ReadScreen(Area);
+        PickFromTheDropDown([&](const TRect& DropRect) {
+            if (!C.PickBefore) {
+                RECT Both, D{DropRect.Left, DropRect.Top, DropRect.Right, DropRect.Bottom},
+                    O{C.Other.Left, C.Other.Top, C.Other.Right, C.Other.Bottom};
+                EXPECT_TRUE(IntersectRect(&Both, &D, &O) && EqualRect(&Both, &O))
+                    << "the other program's window is not inside the drop-down's place";
+            }
+            EXPECT_FALSE(RanOut) << "the pick waited for the display's bound";
+            EXPECT_EQ(FrozenPixel(Pick, Other.Inside().X, Other.Inside().Y), ScreenColour(TDisplayClient::Colour))
+                << "the frozen screen was taken without the other program's window";
+            // The frozen screen over the drop-down's place, but for the
+            // button (drawn pressed or hot), is what lay there before it opened.
+            int Differ = 0, AtX = 0, AtY = 0;
+            DWORD Got = 0, Want = 0;
+            for (int Y = DropRect.Top; Y < std::min(DropRect.Bottom, Area.Bottom); ++Y)
+                for (int X = DropRect.Left; X < std::min(DropRect.Right, Area.Right); ++X) {
+                    if (PtInRect(&ButtonRect, POINT{X, Y}) || FrozenPixel(Pick, X, Y) == Without->Pixel(X, Y))
+                        continue;
+                    if (Differ++ == 0) AtX = X, AtY = Y, Got = FrozenPixel(Pick, X, Y), Want = Without->Pixel(X, Y);
+                }
+            EXPECT_EQ(Differ, 0) << "the frozen screen differs in the drop-down's place, first at (" << AtX << ", "
+                                 << AtY << "): " << std::hex << Got << " where " << Want << " lay";
+        });
     }
 }
 

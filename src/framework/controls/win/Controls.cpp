@@ -1895,7 +1895,15 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_NCXBUTTONUP: WMNCXButtonUp(Message); return;
     case WM_NCXBUTTONDBLCLK: WMNCXButtonDblClk(Message); return;
     case WM_SYSCOMMAND: WMSysCommand(Message); return;
-    case WM_WINDOWPOSCHANGING: WMWindowPosChanging(Message); return;
+    case WM_WINDOWPOSCHANGING:
+        // A top-level window going out of sight leaves its place to the
+        // windows under it, which the display shows late: a reader of the
+        // screen waits for it, by the pixels it showed.
+        if (const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+            Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle)
+            NoteWindowHiding(FHandle);
+        WMWindowPosChanging(Message);
+        return;
     case WM_GETDLGCODE: WMGetDlgCode(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;
@@ -2130,13 +2138,6 @@ void TWinControl::WMMove(TMessage& Message)
 
 void TWinControl::WMWindowPosChanged(TMessage& Message)
 {
-    // A top-level window out of sight leaves its place to the windows under
-    // it, which the display shows late: a reader of the screen waits for it.
-    const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-    if (Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle && !(GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD)) {
-        RECT Place;
-        if (GetWindowRect(FHandle, &Place)) NoteWindowLeft(TRect{Place.left, Place.top, Place.right, Place.bottom});
-    }
     // The bounds first, so that WM_SIZE sees them.
     if (!(FControlState & csDestroyingHandle)) UpdateBounds();
     DefaultHandler(Message);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/controls/ClosedWindowPixels.h"
+#include "framework/controls/win/UserInput.h"
 #include "framework/graphics/win/Graphics.h"
 
 namespace {
@@ -42,57 +44,25 @@ private:
     TSelectedObject FSelected;
 };
 
-struct TLeftPlace {
-    TRect Area;
-    DWORD Tick;
-};
-
-std::vector<TLeftPlace>& LeftPlaces()
+TRect VirtualScreen()
 {
-    static std::vector<TLeftPlace> Places;
-    return Places;
+    return TRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                 GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                 GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-// More than a menu's levels with their hints. A place left longer ago than
-// that many milliseconds has been shown since (the program's own loop lets the
-// display's exposures through), or never will be.
-constexpr size_t KeptPlaces = 16;
-constexpr DWORD KeptFor = 10000;
-
-struct TRepaint {
-    RECT Area;  // screen coordinates
-};
-
-// A named callback: the 32-bit platform calls it by its own convention, which
-// a lambda's function pointer does not have.
-BOOL CALLBACK RepaintOver(HWND Wnd, LPARAM Data)
+TRect Intersection(const TRect& A, const TRect& B)
 {
-    const RECT& Area = reinterpret_cast<const TRepaint*>(Data)->Area;
-    RECT Window, Common;
-    if (!IsWindowVisible(Wnd) || IsIconic(Wnd) || !GetWindowRect(Wnd, &Window) ||
-        !IntersectRect(&Common, &Window, &Area))
-        return TRUE;
-    // The update rectangle is in client coordinates; the frame is part of it.
-    MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&Common), 2);
-    RedrawWindow(Wnd, &Common, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return TRUE;
+    return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                 std::min(A.Bottom, B.Bottom)};
 }
 
-}  // namespace
-
-int ScreenPixelsBehind(const TRect& Area)
+// What the windows hold over R (screen coordinates, on the screen): Want, the
+// topmost visible top-level window's own pixels within its region; Known,
+// white where that window is this process's and not layered; Seen, the screen.
+bool ReadPlace(const TRect& R, TScreenDib& Want, TScreenDib& Known, TScreenDib& Seen)
 {
-    const TRect Screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    const TRect R{std::max(Area.Left, Screen.Left), std::max(Area.Top, Screen.Top),
-                  std::min(Area.Right, Screen.Right), std::min(Area.Bottom, Screen.Bottom)};
-    if (R.Left >= R.Right || R.Top >= R.Bottom) return 0;
-    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
-    // Want: what the windows hold; Known: white where a window of this
-    // process is on top; Seen: the screen.
-    TScreenDib Want(Width, Height), Known(Width, Height), Seen(Width, Height);
-    if (!Want.Made() || !Known.Made() || !Seen.Made()) return 0;
+    if (!Want.Made() || !Known.Made() || !Seen.Made()) return false;
     std::vector<HWND> Windows;  // topmost first
     for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
         if (IsWindowVisible(W) && !IsIconic(W)) Windows.push_back(W);
@@ -119,9 +89,91 @@ int ScreenPixelsBehind(const TRect& Area)
     }
     {
         const TClientDC Screen(nullptr);
-        BitBlt(Seen.DC(), 0, 0, Width, Height, Screen, R.Left, R.Top, SRCCOPY);
+        BitBlt(Seen.DC(), 0, 0, R.Right - R.Left, R.Bottom - R.Top, Screen, R.Left, R.Top, SRCCOPY);
     }
     GdiFlush();
+    return true;
+}
+
+// A window gone out of sight: its place, its own pixels as it went
+// (NoScreenColor outside its shape), and the press it answered.
+struct TClosedWindow {
+    TRect Area;
+    std::vector<uint32_t> Pixels;
+    Byte Alpha = 255;
+    unsigned Press = 0;
+    DWORD Tick = 0;
+};
+
+std::vector<TClosedWindow>& ClosedWindows()
+{
+    static std::vector<TClosedWindow> Closed;
+    return Closed;
+}
+
+// More than a menu's levels with their hints, closed by one press. A window
+// that went longer ago than that many milliseconds has been shown since (the
+// program's own loop lets the display's exposures through), or never will be.
+constexpr size_t KeptWindows = 16;
+constexpr DWORD KeptFor = 10000;
+
+// Whether the screen still shows C, judged where it lies on the screen.
+bool StillShown(const TClosedWindow& C)
+{
+    const TRect R = Intersection(C.Area, VirtualScreen());
+    if (R.Left >= R.Right || R.Top >= R.Bottom) return false;
+    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
+    const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
+    TScreenDib Want(Width, Height), Known(Width, Height), Seen(Width, Height);
+    if (!ReadPlace(R, Want, Known, Seen)) return false;
+    std::vector<uint32_t> Closed, Under, Shown;
+    Closed.reserve(size_t(Width) * size_t(Height));
+    Under.reserve(Closed.capacity());
+    Shown.reserve(Closed.capacity());
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            Closed.push_back(C.Pixels[size_t(R.Top - C.Area.Top + Y) * AreaWidth + size_t(R.Left - C.Area.Left + X)]);
+            Under.push_back(Known.Pixel(X, Y) ? Want.Pixel(X, Y) : NoScreenColor);
+            Shown.push_back(Seen.Pixel(X, Y));
+        }
+    TClosedWindowPlace Place;
+    Place.Closed = Closed.data();
+    Place.Alpha = C.Alpha;
+    Place.Under = Under.data();
+    Place.Seen = Shown.data();
+    Place.Width = Width;
+    Place.Height = Height;
+    return ScreenShowsClosedWindow(Place);
+}
+
+struct TRepaint {
+    RECT Area;  // screen coordinates
+};
+
+// A named callback: the 32-bit platform calls it by its own convention, which
+// a lambda's function pointer does not have.
+BOOL CALLBACK RepaintOver(HWND Wnd, LPARAM Data)
+{
+    const RECT& Area = reinterpret_cast<const TRepaint*>(Data)->Area;
+    RECT Window, Both;
+    if (!IsWindowVisible(Wnd) || IsIconic(Wnd) || !GetWindowRect(Wnd, &Window) ||
+        !IntersectRect(&Both, &Window, &Area))
+        return TRUE;
+    // The update rectangle is in client coordinates; the frame is part of it.
+    MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&Both), 2);
+    RedrawWindow(Wnd, &Both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return TRUE;
+}
+
+}  // namespace
+
+int ScreenPixelsBehind(const TRect& Area)
+{
+    const TRect R = Intersection(Area, VirtualScreen());
+    if (R.Left >= R.Right || R.Top >= R.Bottom) return 0;
+    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
+    TScreenDib Want(Width, Height), Known(Width, Height), Seen(Width, Height);
+    if (!ReadPlace(R, Want, Known, Seen)) return 0;
     int Behind = 0;
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
@@ -129,47 +181,100 @@ int ScreenPixelsBehind(const TRect& Area)
     return Behind;
 }
 
-void NoteWindowLeft(const TRect& Area)
+void NoteWindowHiding(HWND Window)
 {
-    if (Area.Left >= Area.Right || Area.Top >= Area.Bottom) return;
-    std::vector<TLeftPlace>& Places = LeftPlaces();
-    if (Places.size() >= KeptPlaces) Places.erase(Places.begin());
-    Places.push_back({Area, GetTickCount()});
+    RECT WR;
+    if (!Window || !IsWindowVisible(Window) || IsIconic(Window) || (GetWindowLongW(Window, GWL_STYLE) & WS_CHILD) ||
+        !GetWindowRect(Window, &WR) || WR.left >= WR.right || WR.top >= WR.bottom)
+        return;
+    const unsigned Press = UserPressCount();
+    const DWORD Now = GetTickCount();
+    std::vector<TClosedWindow>& Closed = ClosedWindows();
+    Closed.erase(std::remove_if(Closed.begin(), Closed.end(),
+                                [&](const TClosedWindow& C) { return C.Press != Press || Now - C.Tick > KeptFor; }),
+                 Closed.end());
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof Monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&WR, MONITOR_DEFAULTTONEAREST), &Monitor) &&
+        WR.left <= Monitor.rcMonitor.left && WR.top <= Monitor.rcMonitor.top && WR.right >= Monitor.rcMonitor.right &&
+        WR.bottom >= Monitor.rcMonitor.bottom)
+        return;
+    TClosedWindow C;
+    C.Area = TRect{WR.left, WR.top, WR.right, WR.bottom};
+    C.Press = Press;
+    C.Tick = Now;
+    COLORREF Key = 0;
+    bool Keyed = false;
+    if (GetWindowLongW(Window, GWL_EXSTYLE) & WS_EX_LAYERED) {
+        // A window that gives its pixels with each update has no constant
+        // opacity to judge by.
+        BYTE Alpha = 255;
+        DWORD Flags = 0;
+        if (!GetLayeredWindowAttributes(Window, &Key, &Alpha, &Flags)) return;
+        if (Flags & LWA_ALPHA) C.Alpha = Alpha;
+        Keyed = (Flags & LWA_COLORKEY) != 0;
+    }
+    const int W = WR.right - WR.left, H = WR.bottom - WR.top;
+    TScreenDib Own(W, H), Shape(W, H);
+    if (!Own.Made() || !Shape.Made()) return;
+    {
+        const TClientDC Dc(Window, DCX_WINDOW | DCX_CACHE);
+        BitBlt(Own.DC(), 0, 0, W, H, Dc, 0, 0, SRCCOPY);
+    }
+    TRegion Region(TRect{0, 0, W, H});
+    GetWindowRgn(Window, Region);  // left whole when the window has no region
+    PatBlt(Shape.DC(), 0, 0, W, H, BLACKNESS);
+    SelectClipRgn(Shape.DC(), Region);
+    PatBlt(Shape.DC(), 0, 0, W, H, WHITENESS);
+    SelectClipRgn(Shape.DC(), nullptr);
+    GdiFlush();
+    const uint32_t KeyPixel = uint32_t(GetRValue(Key)) << 16 | uint32_t(GetGValue(Key)) << 8 | GetBValue(Key);
+    C.Pixels.reserve(size_t(W) * size_t(H));
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            const uint32_t P = Own.Pixel(X, Y);
+            C.Pixels.push_back(!Shape.Pixel(X, Y) || (Keyed && P == KeyPixel) ? NoScreenColor : P);
+        }
+    if (Closed.size() >= KeptWindows) Closed.erase(Closed.begin());
+    Closed.push_back(std::move(C));
 }
 
-bool WaitUntilLeftPlacesShown(unsigned Ms)
+bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Clock)
 {
-    const DWORD Start = GetTickCount();
-    std::vector<TRect> Places;
-    for (const TLeftPlace& P : LeftPlaces())
-        if (Start - P.Tick <= KeptFor) Places.push_back(P.Area);
-    LeftPlaces().clear();
-    DWORD Repainted = 0;
+    const auto Now = [&]() -> unsigned { return Clock ? Clock() : GetTickCount(); };
+    const unsigned Start = Now();
+    const unsigned Press = UserPressCount();
+    const DWORD Tick = GetTickCount();
+    std::vector<TClosedWindow> Closed;
+    for (TClosedWindow& C : ClosedWindows())
+        if (C.Press == Press && Tick - C.Tick <= KeptFor) Closed.push_back(std::move(C));
+    ClosedWindows().clear();
+    unsigned Repainted = 0;
     bool EverRepainted = false;
     for (;;) {
         // A place that cannot be compared (no context to read it through) is
         // not waited for.
-        Places.erase(std::remove_if(Places.begin(), Places.end(),
-                                    [](const TRect& P) {
+        Closed.erase(std::remove_if(Closed.begin(), Closed.end(),
+                                    [](const TClosedWindow& C) {
                                         try {
-                                            return ScreenPixelsBehind(P) == 0;
+                                            return !StillShown(C);
                                         } catch (...) {
                                             return true;
                                         }
                                     }),
-                     Places.end());
-        if (Places.empty()) return true;
-        const DWORD Now = GetTickCount();
-        if (Now - Start > Ms) return false;
-        // The display's exposure of the place may be lost or come late:
-        // the windows there are painted again, now and then once a second.
-        if (!EverRepainted || Now - Repainted >= 1000) {
-            for (const TRect& P : Places) {
-                TRepaint Over{RECT{P.Left, P.Top, P.Right, P.Bottom}};
+                     Closed.end());
+        if (Closed.empty()) return true;
+        const unsigned At = Now();
+        if (At - Start > Ms) return false;
+        // The display's exposure of the place may be lost or come late: the
+        // windows there are painted again, at once and then once a second.
+        if (!EverRepainted || At - Repainted >= 1000) {
+            for (const TClosedWindow& C : Closed) {
+                TRepaint Over{RECT{C.Area.Left, C.Area.Top, C.Area.Right, C.Area.Bottom}};
                 EnumThreadWindows(GetCurrentThreadId(), RepaintOver, reinterpret_cast<LPARAM>(&Over));
             }
             GdiFlush();
-            Repainted = Now;
+            Repainted = At;
             EverRepainted = true;
         }
         // Waiting is what copies the painted pixels to the display; the

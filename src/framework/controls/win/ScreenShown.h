@@ -4,12 +4,16 @@
 // program went out of sight the display goes on showing it until the windows
 // under it have been painted there again: on a loaded machine a closed
 // drop-down or menu stays on the screen for a while. A reader of the screen
-// (the colour pick's frozen screen) first waits until the places the
-// program's windows left show what lies under them. Windows only
+// (the colour pick's frozen screen) first waits until the screen no longer
+// shows what closed in answer to the press that started it. Windows only
 // (user-interface thread).
 #pragma once
 
+#include <functional>
+
 #include "framework/runtime/Types.h"
+
+struct HWND__;
 
 // How many pixels under Area (screen coordinates) the screen shows otherwise
 // than the windows there hold them: at each point the topmost visible
@@ -18,15 +22,19 @@
 // the screen shows blended) are not compared.
 int ScreenPixelsBehind(const TRect& Area);
 
-// A top-level window of the program went out of sight from Area (screen
-// coordinates): hidden, or destroyed while shown. The last few are kept, for
-// ten seconds.
-void NoteWindowLeft(const TRect& Area);
+// A top-level window of the program is going out of sight (hidden, or
+// destroyed while shown): its place and its own pixels are kept with the
+// user's press it answers (UserPressCount), until the next press. A window
+// that covers its whole monitor (a frozen screen of a capture or a pick) is
+// not kept: it showed the screen itself, or covered all of it.
+void NoteWindowHiding(HWND__* Window);
 
-// Waits until the screen shows the program's windows wherever its top-level
-// windows left (the places kept), or Ms milliseconds have passed, and forgets
-// those places. Where the screen still differs the windows there are
-// painted again. Handles no message but the display's own (its exposures, the
-// copies of what was painted), so it may run in the middle of any handler.
-// True once every place is shown.
-bool WaitUntilLeftPlacesShown(unsigned Ms);
+// Waits until the screen no longer shows the windows that went out of sight
+// in answer to the user's last press (the drop-down or menu a command was
+// just chosen from: ClosedWindowPixels says how that is judged), or until Ms
+// milliseconds have passed on Clock (the platform's tick count when empty),
+// and forgets them. Where the screen still shows one, the windows under it
+// are painted again, at once and then once a second. Handles no message but
+// the display's own (its exposures, the copies of what was painted), so it
+// may run in the middle of any handler. True once none shows.
+bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Clock = {});

@@ -4,11 +4,18 @@
 
 namespace {
 TUserInput GLastUserInput = TUserInput::None;
+unsigned GPresses = 0;
 }
 
 TUserInput LastUserInput() { return GLastUserInput; }
 
-void NoteUserInput(TUserInput Kind) { GLastUserInput = Kind; }
+void NoteUserInput(TUserInput Kind)
+{
+    GLastUserInput = Kind;
+    ++GPresses;
+}
+
+unsigned UserPressCount() { return GPresses; }
 
 TUserInput UserInputOf(unsigned Message)
 {

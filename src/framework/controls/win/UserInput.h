@@ -10,5 +10,8 @@ enum class TUserInput { None, Keyboard, Pointer };
 
 TUserInput LastUserInput();
 void NoteUserInput(TUserInput Kind);
+// How many presses were noted: what happens in answer to the last one (a
+// drop-down closed as its row was chosen) happens under the same count.
+unsigned UserPressCount();
 // The kind of press a queued message is (None for any other message).
 TUserInput UserInputOf(unsigned Message);
