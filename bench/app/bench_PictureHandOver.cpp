@@ -8,10 +8,11 @@
 // Each run times every program once, in an order turned at each run, so
 // that the programs share the machine's moods; each has a data folder of its
 // own, its tables made by a start before the first run. Prints the median
-// and fastest milliseconds of each, and each median over the first's with
-// its spread: the ratios of the runs (each program over the first in the
-// same run; their median and quartiles), and a 95% interval of the ratio of
-// medians from the runs drawn again at random (2,000 draws).
+// and fastest milliseconds of each, each median over the first's, and the
+// runs' own ratios (each program over the first in the same run, which a
+// load that changes during the session moves less): their median, its 95%
+// interval from the runs drawn again at random (2,000 draws), and their
+// quartiles.
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -196,27 +197,25 @@ void Print(const std::wstring& Exe, const char* What, const std::vector<double>&
         return;
     }
     const double Median = MedianOf(Mine);
-    const double Ratio = Median / MedianOf(Theirs);
-    // The runs drawn again, as many, at random: the spread of the ratio of
-    // medians that runs like these give.
+    const double Ratio = MedianOf(Ratios);
+    // The runs drawn again, as many, at random: the spread of the median of
+    // the runs' ratios that runs like these give. Each run's ratio is of two
+    // times taken together, so that a load that changes during the session
+    // moves both.
     std::mt19937 Random(7);
-    std::uniform_int_distribution<size_t> Pick(0, Mine.size() - 1);
+    std::uniform_int_distribution<size_t> Pick(0, Ratios.size() - 1);
     std::vector<double> Drawn;
     for (int D = 0; D < 2000; ++D) {
-        std::vector<double> A, B;
-        for (size_t K = 0; K < Mine.size(); ++K) {
-            const size_t R = Pick(Random);
-            A.push_back(Mine[R]);
-            B.push_back(Theirs[R]);
-        }
-        Drawn.push_back(MedianOf(A) / MedianOf(B));
+        std::vector<double> A;
+        for (size_t K = 0; K < Ratios.size(); ++K) A.push_back(Ratios[Pick(Random)]);
+        Drawn.push_back(MedianOf(A));
     }
     const double Low = QuantileOf(Drawn, 0.025), High = QuantileOf(Drawn, 0.975);
-    std::printf("%-8s median %7.1f ms   fastest %7.1f ms   of the first: %5.3f [95%%: %5.3f-%5.3f, +-%4.1f%%]   "
-                "runs' ratios %5.3f [quartiles %5.3f-%5.3f]   (%zu runs) %s\n",
-                What, Median, *std::min_element(Mine.begin(), Mine.end()), Ratio, Low, High,
-                (High - Low) / 2 / Ratio * 100, MedianOf(Ratios), QuantileOf(Ratios, 0.25), QuantileOf(Ratios, 0.75),
-                Mine.size(), Name.c_str());
+    std::printf("%-8s median %7.1f ms   fastest %7.1f ms   median over the first's %5.3f   runs' ratios: median %5.3f "
+                "[95%%: %5.3f-%5.3f, +-%4.1f%%], quartiles %5.3f-%5.3f   (%zu runs) %s\n",
+                What, Median, *std::min_element(Mine.begin(), Mine.end()), Median / MedianOf(Theirs), Ratio, Low,
+                High, (High - Low) / 2 / Ratio * 100, QuantileOf(Ratios, 0.25), QuantileOf(Ratios, 0.75), Mine.size(),
+                Name.c_str());
 }
 
 }  // namespace
