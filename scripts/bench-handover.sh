@@ -7,8 +7,11 @@
 #   scripts/bench-handover.sh EARLIER_TREE [runs]
 # EARLIER_TREE is a checkout of the earlier commit, made for the purpose
 # (git worktree add --detach /tmp/earlier COMMIT): its Lumatra.exe is built
-# in its bench-win64 folder. Prints the median and fastest milliseconds of
-# each program and each median over the earlier one's.
+# in its bench-win64 folder. Prints each run's times, the median and fastest
+# milliseconds of each program, and each median over the earlier one's with
+# the runs' own ratios (their median with a 95% interval from the runs drawn
+# again at random, and their quartiles). Run until that interval is narrow
+# enough to tell: on a loaded machine 60 runs or more.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
