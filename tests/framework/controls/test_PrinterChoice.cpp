@@ -434,8 +434,8 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {UserSetsCopies, "none", "Hall: mine+3 copies"}},
         {// no printer takes jobs after the default was turned: what the user
          // set (the paper, the orientation) outlasts the printers standing
-         // in, whose own orientation the dialog showed last (the fault met:
-         // the default came back with a stand-in's upright page)
+         // in, whose own upright page the dialog showed last; the copies set
+         // meanwhile join it (the fault met: the default came back upright)
          {NextPrintCommand, "Desk: set up+landscape", "Desk: set up+landscape"},
          {Refuses, nullptr, nullptr},
          {Removed, nullptr, nullptr},
