@@ -49,6 +49,17 @@ bool HasPrinter()
     }
 }
 
+// With none offered (every one refused a job), a setting the user makes in
+// the dialog (Set) waits in the printer object for the printer offered again.
+void KeepForPrinterOffered(const std::function<void()>& Set)
+{
+    try {
+        Set();
+    } catch (const std::exception&) {
+        // None is installed at all: Print says so.
+    }
+}
+
 TPrinterMetrics DeviceMetrics()
 {
     TPrinterMetrics M;
@@ -397,15 +408,13 @@ void TfrmImagePrint::ShowListedPrinters()
 
 bool TfrmImagePrint::OfferPrintersAgain(PrintText Headline)
 {
-    // An orientation chosen while none was offered is the user's for the
-    // printer offered now, as the copies shown are.
-    const TPrinterOrientation Shown = rdoLandscape->Checked() ? poLandscape : poPortrait;
+    // The printer offered now has the settings the user gave it, and what the
+    // user set here while none was offered (the printer object kept it): not
+    // the radio as it stands, which may show a stand-in's own orientation.
     try {
         Printer->Relist();
-        if (HasPrinter() && Printer->Orientation() != Shown) Printer->SetOrientation(Shown);
     } catch (const std::exception&) {
-        // The list stays empty, or the printer takes no settings: said below,
-        // or by the printing that follows.
+        // The list stays empty: said below.
     }
     ShowListedPrinters();
     if (HasPrinter()) return true;
@@ -580,15 +589,23 @@ void TfrmImagePrint::seMarginChange(TObject* Sender)
 
 void TfrmImagePrint::seCopiesChange(TObject*)
 {
-    if (!FLoaded || !HasPrinter() || !seCopies->ValueInRange()) return;
+    if (!FLoaded || !seCopies->ValueInRange()) return;
     const Integer Copies = static_cast<Integer>(Round(seCopies->Value()));
+    if (!HasPrinter()) {
+        KeepForPrinterOffered([Copies] { Printer->SetCopies(Copies); });
+        return;
+    }
     PrinterStep(PrintText::CopiesNotSet, [Copies] { Printer->SetCopies(Copies); });
 }
 
 void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
 {
-    if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked() || !HasPrinter()) return;
+    if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked()) return;
     const TPrinterOrientation Wanted = rdoPortrait->Checked() ? poPortrait : poLandscape;
+    if (!HasPrinter()) {
+        KeepForPrinterOffered([Wanted] { Printer->SetOrientation(Wanted); });
+        return;
+    }
     const TPrinterOrientation Had = Wanted == poPortrait ? poLandscape : poPortrait;
     const TPrinterChoice::TState Was = Printer->Choice();
     const auto Change = [Wanted, this] {

@@ -8,6 +8,7 @@ void TPrinterChoice::Refresh(const std::vector<String>& System, const String& De
     for (const String& Name : System)
         if (std::find(FLeftOut.begin(), FLeftOut.end(), Name) == FLeftOut.end()) FPrinters.Add(Name);
     DropStrayHeld(Default);
+    GiveWaiting(Default);
 }
 
 void TPrinterChoice::Relist(const std::vector<String>& System, const String& Default)
@@ -79,9 +80,9 @@ TPrinterChoice::THeld& TPrinterChoice::HeldForUse(const String& Default)
 
 const TPrinterChoice::TSettings& TPrinterChoice::Read(const String& Default, TSettings Value)
 {
-    THeld& Held = HeldForUse(Default);
-    Held.Settings = std::move(Value);
-    return Held.Settings;
+    HeldForUse(Default).Settings = std::move(Value);
+    GiveWaiting(Default);
+    return HeldForUse(Default).Settings;
 }
 
 void TPrinterChoice::Give(const String& Default, TSettings Value, TSettingBy By)
@@ -93,6 +94,27 @@ void TPrinterChoice::Give(const String& Default, TSettings Value, TSettingBy By)
         if (At >= 0) FState.Chosen = FPrinters.Strings(At);
     }
     HeldForUse(Default).Settings = std::move(Value);
+}
+
+bool TPrinterChoice::Await(const String& Default, Integer Setting, TChange Change)
+{
+    if (InUse(Default) >= 0 || FLeftOut.empty()) return false;
+    auto& Waiting = FState.Waiting;
+    const auto Same = [Setting](const auto& W) { return W.first == Setting; };
+    Waiting.erase(std::remove_if(Waiting.begin(), Waiting.end(), Same), Waiting.end());
+    Waiting.emplace_back(Setting, std::move(Change));
+    return true;
+}
+
+void TPrinterChoice::GiveWaiting(const String& Default)
+{
+    if (FState.Waiting.empty()) return;
+    const TSettings* Held = Settings(Default);
+    if (!Held) return;
+    TSettings Value = *Held;
+    for (const auto& [Setting, Change] : FState.Waiting) Change(Value);
+    FState.Waiting.clear();
+    Give(Default, std::move(Value), TSettingBy::User);
 }
 
 void TPrinterChoice::DropStrayHeld(const String& Default)

@@ -18,9 +18,15 @@
 // the chosen printer (or the default for now) stay while it is out of reach,
 // those of a stand-in last while it stands in, and a printer chosen anew
 // starts from its own unless it is the one whose settings are held.
+//
+// While every printer the system lists is left out, none is in use: what the
+// user sets meanwhile waits for the printer in use once they are offered
+// again, and is the user's for it; the settings held stay as they were.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/runtime/Classes.h"
@@ -33,6 +39,9 @@ class TPrinterChoice {
 public:
     // The platform's settings of one printer, as the spooler keeps them.
     using TSettings = std::vector<uint8_t>;
+    // A change of one setting (the orientation, the copies), made to the
+    // settings held.
+    using TChange = std::function<void(TSettings&)>;
     struct THeld {
         String Printer;  // the printer they are of (empty: none held)
         TSettings Settings;
@@ -43,6 +52,8 @@ public:
         String Chosen;  // empty: the default printer for now
         THeld Own;      // the chosen printer's, or the default printer's
         THeld StandIn;  // of the printer standing in for it
+        // The user's changes while none was offered, by setting.
+        std::vector<std::pair<Integer, TChange>> Waiting;
     };
 
     TPrinterChoice() = default;
@@ -82,6 +93,12 @@ public:
     const TSettings& Read(const String& Default, TSettings Value);
     // Settings given to the printer in use.
     void Give(const String& Default, TSettings Value, TSettingBy By);
+    // The user changes Setting while no printer is in use because every one
+    // listed was left out: the change waits for the printer in use once they
+    // are offered again (a later change of the same setting replaces it).
+    // False when a printer is in use, or none was left out (none is
+    // installed): nothing waits.
+    bool Await(const String& Default, Integer Setting, TChange Change);
 
     const TState& State() const { return FState; }
     void SetState(const TState& Value) { FState = Value; }
@@ -91,6 +108,9 @@ private:
     // Drops the settings held for a printer that neither is chosen nor
     // stands in.
     void DropStrayHeld(const String& Default);
+    // Gives the printer in use the changes waiting, once its settings are
+    // held (Read gives them to settings read).
+    void GiveWaiting(const String& Default);
 
     TStringList FPrinters;
     std::vector<String> FLeftOut;

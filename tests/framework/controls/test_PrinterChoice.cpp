@@ -15,7 +15,9 @@ namespace {
 
 // Three printers, "Desk" the system's default. A printer's own settings, as
 // its driver reads them, are its name; those the user gives are "mine",
-// those the program carries over from the dialog (its copies) "carried".
+// those the program carries over from the dialog (its copies) "carried", and
+// a setting the user makes in the dialog is added to them as one part
+// ("+landscape", "+3 copies").
 class TSystem {
 public:
     TSystem() { Choice.Refresh(Listed, Default); }
@@ -26,11 +28,16 @@ public:
         const Integer At = Choice.InUse(Default);
         if (At < 0) return "none";
         const std::string Name = UTF8Encode(Choice.Printers()->Strings(At));
-        const TPrinterChoice::TSettings* Held = Choice.Settings(Default);
-        const TPrinterChoice::TSettings& S = Held ? *Held : Choice.Read(Default, Bytes(Name));
+        const TPrinterChoice::TSettings S = Held();
         return Name + ": " + std::string(S.begin(), S.end());
     }
     String InUse() { return Choice.Printers()->Strings(Choice.InUse(Default)); }
+    // The settings of the printer in use, read from its driver when none are held.
+    TPrinterChoice::TSettings Held()
+    {
+        const TPrinterChoice::TSettings* Held = Choice.Settings(Default);
+        return Held ? *Held : Choice.Read(Default, Bytes(UTF8Encode(InUse())));
+    }
     static TPrinterChoice::TSettings Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
 
     std::vector<String> Listed{u"Desk", u"Hall", u"Lab"};
@@ -53,7 +60,20 @@ enum TEvent {
     SetUpEndsOnTheShown,  // the system's set-up ended on the printer it showed, its paper set up
     SetUpPicksDesk,       // ... on Desk, picked there by its name
     SetUpPicksLab,
+    UserTurnsThePage,  // the dialog's orientation radio: landscape
+    UserSetsCopies,    // the dialog's copies: 3
 };
+
+// The change of one setting: its part ("landscape", "3 copies") added to
+// the settings once.
+TPrinterChoice::TChange SetPart(const std::string& Part)
+{
+    return [Part](TPrinterChoice::TSettings& Settings) {
+        std::string Text(Settings.begin(), Settings.end());
+        if (Text.find("+" + Part) == std::string::npos) Text += "+" + Part;
+        Settings.assign(Text.begin(), Text.end());
+    };
+}
 
 void Apply(TSystem& S, TEvent Event)
 {
@@ -78,10 +98,23 @@ void Apply(TSystem& S, TEvent Event)
         case SetUpEndsOnTheShown:
         case SetUpPicksDesk:
         case SetUpPicksLab: {
+            // With none offered the set-up asks for the printers anew first.
+            if (S.Choice.InUse(S.Default) < 0) S.Choice.Relist(S.Listed, S.Default);
             // As the set-up dialog's OK hands them over: the printer, then its settings.
             const String Name = Event == SetUpPicksDesk ? u"Desk" : Event == SetUpPicksLab ? u"Lab" : S.InUse();
             if (S.Choice.EndSetUp(Name, S.Listed, S.Default))
                 S.Choice.Give(S.Default, TSystem::Bytes("set up"), TSettingBy::User);
+            break;
+        }
+        case UserTurnsThePage:
+        case UserSetsCopies: {
+            // As the printer object takes a setting of the user's: made to the
+            // printer in use, or waiting while none is offered.
+            const TPrinterChoice::TChange Change = SetPart(Event == UserTurnsThePage ? "landscape" : "3 copies");
+            if (S.Choice.Await(S.Default, Event, Change)) break;
+            TPrinterChoice::TSettings Settings = S.Held();
+            Change(Settings);
+            S.Choice.Give(S.Default, std::move(Settings), TSettingBy::User);
             break;
         }
     }
@@ -92,7 +125,8 @@ const char* EventName(TEvent Event)
     static const char* const Names[] = {"next print command", "refuses", "removed", "added again", "default is Lab",
                                         "user gives", "program carries", "user chooses Desk", "user chooses Hall",
                                         "user chooses the default", "user chooses Lab", "set-up ends on the one shown",
-                                        "set-up picks Desk", "set-up picks Lab"};
+                                        "set-up picks Desk", "set-up picks Lab",
+                                        "user turns the page", "user sets the copies"};
     return Names[Event];
 }
 
@@ -232,12 +266,16 @@ enum TMeetState {
     MeetDeskForHall,     // Hall refused a job: Desk stands in, with the dialog's copies carried over
     MeetHallForDefault,  // the default printer refused one: Hall stands in, with the copies carried over
     MeetNoneTakesJobs,   // Hall, then Desk and Lab standing in for it, each refused a job
+    // The default printer set up and turned by the user, then it and each
+    // printer standing in for it refused a job, the copies carried over to each.
+    MeetNoneAfterTheDefaultTurned,
     MeetStateCount
 };
 
 const char* const MeetStateNames[] = {"the default for now", "the default given settings", "Hall chosen",
                                       "Desk standing in for Hall", "Hall standing in for the default",
-                                      "no printer takes jobs"};
+                                      "no printer takes jobs",
+                                      "no printer takes jobs after the default was turned"};
 
 void Enter(TSystem& S, TMeetState State)
 {
@@ -254,6 +292,9 @@ void Enter(TSystem& S, TMeetState State)
         case MeetDeskForHall: Steps({UserChoosesHall, UserGives, Refuses, ProgramCarries}); break;
         case MeetHallForDefault: Steps({Refuses, ProgramCarries}); break;
         case MeetNoneTakesJobs: Steps({UserChoosesHall, UserGives, Refuses, ProgramCarries, Refuses, Refuses}); break;
+        case MeetNoneAfterTheDefaultTurned:
+            Steps({SetUpEndsOnTheShown, UserTurnsThePage, Refuses, ProgramCarries, Refuses, ProgramCarries, Refuses});
+            break;
         case MeetStateCount: break;
     }
 }
@@ -269,7 +310,7 @@ struct TMeet {
     const char* AtTheNextPrintCommand;
 };
 
-constexpr int EventCount = SetUpPicksLab + 1;
+constexpr int EventCount = UserSetsCopies + 1;
 // The events by a name of their own: the framework's TEvent is a template.
 using TMeetEvent = TEvent;
 
@@ -279,7 +320,8 @@ using TMeetEvent = TEvent;
 // dialog's list or the system's set-up) chooses a printer; the set-up ended
 // on the printer it showed, like the dialog's own controls, leaves a printer
 // standing in as it was; with none taking jobs nothing is in use until the
-// printers are asked for anew.
+// printers are asked for anew, and what the user had set, and sets meanwhile
+// (the orientation, the copies), is the printer's then.
 TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
 {
     const TMeet Table[MeetStateCount][EventCount] = {
@@ -297,7 +339,9 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
          {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
-         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "Desk: Desk+landscape", "Desk: Desk+landscape"},
+         {UserSetsCopies, "Desk: Desk+3 copies", "Desk: Desk+3 copies"}},
         {// the default given the user's settings
          {NextPrintCommand, "Desk: mine", "Desk: mine"},
          {Refuses, "Hall: Hall", "Desk: mine"},
@@ -312,7 +356,9 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
          {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
-         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "Desk: mine+landscape", "Desk: mine+landscape"},
+         {UserSetsCopies, "Desk: mine+3 copies", "Desk: mine+3 copies"}},
         {// Hall chosen by hand
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, "Desk: Desk", "Hall: mine"},
@@ -327,7 +373,9 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {UserChoosesLab, "Lab: Lab", "Lab: Lab"},
          {SetUpEndsOnTheShown, "Hall: set up", "Hall: set up"},
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
-         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "Hall: mine+landscape", "Hall: mine+landscape"},
+         {UserSetsCopies, "Hall: mine+3 copies", "Hall: mine+3 copies"}},
         {// Desk standing in for Hall
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, "Lab: Lab", "Hall: mine"},
@@ -343,7 +391,9 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          // The fault met: the set-up's OK with nothing picked made Desk the choice.
          {SetUpEndsOnTheShown, "Desk: set up", "Hall: mine"},
          {SetUpPicksDesk, "Desk: set up", "Hall: mine"},
-         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "Desk: carried+landscape", "Hall: mine"},
+         {UserSetsCopies, "Desk: carried+3 copies", "Hall: mine"}},
         {// Hall standing in for the default printer
          {NextPrintCommand, "Desk: Desk", "Desk: Desk"},
          {Refuses, "Lab: Lab", "Desk: Desk"},
@@ -359,7 +409,9 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpEndsOnTheShown, "Hall: set up", "Desk: Desk"},
          // Desk, left out after its refusal, is offered again and was the default for now.
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
-         {SetUpPicksLab, "Lab: set up", "Lab: set up"}},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "Hall: carried+landscape", "Desk: Desk"},
+         {UserSetsCopies, "Hall: carried+3 copies", "Desk: Desk"}},
         {// no printer takes jobs
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, nullptr, nullptr},
@@ -372,11 +424,37 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {UserChoosesHall, nullptr, nullptr},
          {UserChoosesDefault, "none", "Desk: Desk"},
          {UserChoosesLab, nullptr, nullptr},
-         {SetUpEndsOnTheShown, nullptr, nullptr},
-         {SetUpPicksDesk, nullptr, nullptr},
-         {SetUpPicksLab, nullptr, nullptr}},
+         // The set-up asks for the printers anew: a printer picked there by
+         // its name starts from its own settings, as the set-up gives them.
+         {SetUpEndsOnTheShown, "Hall: set up", "Hall: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         // Set while none is offered: the user's for the printer chosen.
+         {UserTurnsThePage, "none", "Hall: mine+landscape"},
+         {UserSetsCopies, "none", "Hall: mine+3 copies"}},
+        {// no printer takes jobs after the default was turned: what the user
+         // set (the paper, the orientation) outlasts the printers standing
+         // in, whose own upright page the dialog showed last; the copies set
+         // meanwhile join it (the fault met: the default came back upright)
+         {NextPrintCommand, "Desk: set up+landscape", "Desk: set up+landscape"},
+         {Refuses, nullptr, nullptr},
+         {Removed, nullptr, nullptr},
+         {AddedAgain, "none", "Desk: set up+landscape"},
+         {DefaultIsLab, "none", "Desk: set up+landscape"},
+         {UserGives, nullptr, nullptr},
+         {ProgramCarries, nullptr, nullptr},
+         {UserChoosesDesk, nullptr, nullptr},
+         {UserChoosesHall, nullptr, nullptr},
+         {UserChoosesDefault, "none", "Desk: set up+landscape"},
+         {UserChoosesLab, nullptr, nullptr},
+         {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "none", "Desk: set up+landscape"},
+         {UserSetsCopies, "none", "Desk: set up+landscape+3 copies"}},
     };
-    const char* const Entered[] = {"Desk: Desk", "Desk: mine", "Hall: mine", "Desk: carried", "Hall: carried", "none"};
+    const char* const Entered[] = {"Desk: Desk",    "Desk: mine",    "Hall: mine", "Desk: carried",
+                                   "Hall: carried", "none",          "none"};
     for (int State = 0; State < MeetStateCount; ++State)
         for (int E = 0; E < EventCount; ++E) {
             const TMeet& Row = Table[State][E];
@@ -392,4 +470,26 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
             Apply(S, NextPrintCommand);
             EXPECT_EQ(S.Shown(), Row.AtTheNextPrintCommand);
         }
+}
+
+// While none is offered the user's last setting of each kind waits; with no
+// printer installed at all nothing waits (setting one says there is none).
+TEST(PrinterChoice, WhileNoneIsOfferedTheUsersLastSettingOfEachKindWaits)
+{
+    TSystem S;
+    for (int I = 0; I < 3; ++I) Apply(S, Refuses);
+    ASSERT_EQ(S.Shown(), "none");
+    EXPECT_TRUE(S.Choice.Await(S.Default, UserTurnsThePage, SetPart("portrait")));
+    EXPECT_TRUE(S.Choice.Await(S.Default, UserSetsCopies, SetPart("3 copies")));
+    EXPECT_TRUE(S.Choice.Await(S.Default, UserTurnsThePage, SetPart("landscape")));
+    Apply(S, NextPrintCommand);
+    EXPECT_EQ(S.Shown(), "Desk: Desk+3 copies+landscape");
+    // The user's: the default printer stays chosen when the system names another.
+    Apply(S, DefaultIsLab);
+    EXPECT_EQ(S.Shown(), "Desk: Desk+3 copies+landscape");
+    EXPECT_FALSE(S.Choice.Await(S.Default, UserSetsCopies, SetPart("2 copies")));
+
+    TPrinterChoice None;
+    None.Refresh({}, String());
+    EXPECT_FALSE(None.Await(String(), UserSetsCopies, SetPart("3 copies")));
 }

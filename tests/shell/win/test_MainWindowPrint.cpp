@@ -4,8 +4,9 @@
 // runs against a print spooler without any printer); the next print command
 // keeps what the user chose for the printer; a queue that refused a
 // job is offered again by the next print command, and a default printer that
-// refused one is printed on again
-// (win64.test_MainWindowPrint_RefusingQueue adds a second queue to the spooler).
+// refused one is printed on again, with what the user set, after every queue
+// refused one too (win64.test_MainWindowPrint_RefusingQueue adds a second
+// queue to the spooler).
 #include "MainWindowFixture.h"
 
 #include "../../framework/controls/win/ModalDriver.h"
@@ -307,6 +308,107 @@ TEST_F(MainWindowPrint, TheDefaultPrinterThatRefusedAJobIsBackAtTheNextPrintComm
     EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
 }
 
+// The user sets up the default printer on letter paper, turns its page and
+// asks for 2 copies; then every queue refuses jobs: Print tries the default,
+// then the queue standing in for it, whose own upright page the dialog shows,
+// and then names none. Once the default takes jobs again, Print prints what
+// the user set there (it printed upright on the upright radio, given to the
+// default as the user's), and the next print command shows it. (Before the
+// next test, which removes the second queue.)
+TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet)
+{
+    const String Default = pdfqueue::Env("LM_PRINT_QUEUE"), Other = pdfqueue::Env("LM_REFUSING_QUEUE");
+    if (ExpectNoPrinter() || Default.empty() || Other.empty())
+        GTEST_SKIP() << "no second queue (the ctest test_MainWindowPrint_RefusingQueue adds one)";
+    auto Accept = ScopeExit([&] { pdfqueue::RunAndWait(u"cupsaccept " + Default + u" " + Other); });
+    TShownSettings First, Set, NoneOffered, Printed;
+    std::vector<String> Said;
+    String Title, Pdf;
+    bool SetUpClosed = false;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        First = ShownSettings(D);
+        {
+            // The system's set-up, by clicks: letter paper, shorter than the queue's A4 for its width.
+            guitest::TModalDriver Driver(L"#32770", [&](HWND Setup) {
+                HWND Papers = GetDlgItem(Setup, 0x471);
+                const wchar_t* Letter = nullptr;
+                for (const wchar_t* Name : {L"US Letter", L"Letter"})
+                    if (Papers && !Letter &&
+                        SendMessageW(Papers, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Name)) != CB_ERR)
+                        Letter = Name;
+                if (!Letter)
+                    ADD_FAILURE() << "no letter paper in the set-up dialog";
+                else
+                    EXPECT_TRUE(guitest::PickInComboBox(Papers, Letter)) << "the paper was not chosen";
+                guitest::ClickWindowUntil(GetDlgItem(Setup, IDOK), [&] { return guitest::DialogClosed(Setup); });
+            });
+            Click(ScreenCentre(D.btnPrinterSetup));
+            SetUpClosed =
+                guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); });
+        }
+        Click(ScreenCentre(D.rdoLandscape));
+        TypeInto(D.seCopies, u"2");
+        Set = ShownSettings(D);
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsreject " + Default + u" " + Other)) << "the queues go on taking jobs";
+        {
+            guitest::TMessageBoxCatcher Catcher;
+            for (const char16_t* What : {u"RefusedByDefault", u"RefusedByOther"}) {
+                D.DocumentTitle = pdfqueue::UniqueTitle(What);
+                Click(ScreenCentre(D.btnOk));
+                const size_t Before = Said.size();
+                EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() > Before; }))
+                    << "timed out waiting for the message";
+                if (Catcher.Boxes().size() > Before) Said.push_back(FromWStr(Catcher.Boxes().back().Text.c_str()));
+            }
+        }
+        NoneOffered = ShownSettings(D);
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Default)) << "the queue does not take jobs again";
+        EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }))
+            << "timed out waiting for the message box to go";
+        D.DocumentTitle = Title = pdfqueue::UniqueTitle(u"UsersSettings");
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        Pdf = pdfqueue::WaitForPdf(Title);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+        Printed = ShownSettings(D);
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog";
+    EXPECT_TRUE(SetUpClosed) << "timed out waiting for the set-up dialog to close";
+    EXPECT_EQ(Set.Printer, Default);
+    EXPECT_TRUE(Set.Landscape);
+    EXPECT_NE(Set.PageHeight, First.PageHeight) << "the letter paper has the A4 page's shape";
+    const auto Refused = [](const String& Name) {
+        return GetLangText(PrintText::PictureNotPrinted) + u"\n" +
+               Format(GetLangText(PrintText::PrinterNotReached), {Name});
+    };
+    EXPECT_EQ(Said, (std::vector<String>{Refused(Default), Refused(Other)}));
+    // The fault's road: no printer named, the radio on the stand-in's own page.
+    EXPECT_EQ(NoneOffered.Printer, String());
+    ASSERT_FALSE(NoneOffered.Landscape) << "the dialog shows no stand-in's upright page";
+    EXPECT_EQ(Printed.Printer, Default);
+    EXPECT_TRUE(Printed.Landscape);
+    EXPECT_EQ(Printed.PageHeight, Set.PageHeight);
+    ASSERT_FALSE(Pdf.empty()) << "nothing printed";
+    const std::vector<pdfqueue::TPage> Pages = pdfqueue::RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+    ASSERT_EQ(Pages.size(), 1u);
+    // Letter turned, at 20 dots per inch: 220 x 170 (A4 turned: 234 x 165).
+    EXPECT_NEAR(Pages[0].Width, 220, 2) << "not a landscape letter page";
+    EXPECT_NEAR(Pages[0].Height, 170, 2) << "not a landscape letter page";
+    EXPECT_EQ(pdfqueue::PrintedOn(Title), Default);
+    EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
+
+    TShownSettings Next;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Next = ShownSettings(D);
+        Click(ScreenCentre(D.btnCancel));
+    })) << "timed out waiting for the print dialog the second time";
+    EXPECT_EQ(Next.Printer, Default);
+    EXPECT_TRUE(Next.Landscape);
+    EXPECT_EQ(Next.PageHeight, Set.PageHeight);
+    EXPECT_EQ(Next.Copies, 2);
+}
+
 // A queue that refused a job is dropped from the dialog that met the refusal
 // (the spooler cannot tell it from a printer that is gone); the next print
 // command offers it again, and once it takes jobs the picture is printed there.
@@ -438,3 +540,4 @@ TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
     EXPECT_EQ(pdfqueue::PrintedOn(NextTitle), Chosen);
     EXPECT_EQ(pdfqueue::PrintedSheets(NextTitle), 2);
 }
+

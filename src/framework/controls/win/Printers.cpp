@@ -174,9 +174,16 @@ std::vector<uint8_t> TPrinter::DevMode()
     return LoadDevMode();
 }
 
-void TPrinter::ChangeDevMode(TSettingBy By, const std::function<void(DEVMODEW&)>& Change)
+void TPrinter::ChangeDevMode(TSettingBy By, DWORD Setting, const std::function<void(DEVMODEW&)>& Change)
 {
     CheckPrinting(false);
+    Printers();
+    // None offered, every one having refused a job: the user's change waits
+    // for the printer offered again.
+    const auto Waiting = [Change](TPrinterChoice::TSettings& Settings) {
+        Change(*reinterpret_cast<DEVMODEW*>(Settings.data()));
+    };
+    if (By == TSettingBy::User && FChoice.Await(DefaultPrinter(), static_cast<Integer>(Setting), Waiting)) return;
     std::vector<uint8_t> Settings = LoadDevMode();
     Change(*reinterpret_cast<DEVMODEW*>(Settings.data()));
     FChoice.Give(DefaultPrinter(), std::move(Settings), By);
@@ -203,7 +210,7 @@ TPrinterOrientation TPrinter::Orientation()
 
 void TPrinter::SetOrientation(TPrinterOrientation Value, TSettingBy By)
 {
-    ChangeDevMode(By, [Value](DEVMODEW& Mode) {
+    ChangeDevMode(By, DM_ORIENTATION, [Value](DEVMODEW& Mode) {
         Mode.dmOrientation = Value == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         Mode.dmFields |= DM_ORIENTATION;
     });
@@ -217,7 +224,7 @@ Integer TPrinter::Copies()
 
 void TPrinter::SetCopies(Integer Value, TSettingBy By)
 {
-    ChangeDevMode(By, [Value](DEVMODEW& Mode) {
+    ChangeDevMode(By, DM_COPIES, [Value](DEVMODEW& Mode) {
         Mode.dmCopies = static_cast<short>(EnsureRange(Value, 1, 9999));
         Mode.dmFields |= DM_COPIES;
     });

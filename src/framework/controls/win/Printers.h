@@ -89,7 +89,10 @@ public:
     void SetChoice(const TPrinterChoice::TState& Value);
     // The settings of the printer printed on, from its defaults when none
     // were given it. By says whose they are: the user's hold the default
-    // printer as the chosen one, the program's hold nothing.
+    // printer as the chosen one, the program's hold nothing. While every
+    // printer listed is left out (each refused a job) the user's setting
+    // waits for the printer in use once they are offered again; with none
+    // installed setting raises, as reading does.
     TPrinterOrientation Orientation();
     void SetOrientation(TPrinterOrientation Value, TSettingBy By = TSettingBy::User);
     Integer Copies();
@@ -133,8 +136,9 @@ private:
     static String DefaultPrinter();
     // The settings of the printer printed on, read when none are held.
     const std::vector<uint8_t>& LoadDevMode();
-    // Gives the printer printed on its settings as Change changes them.
-    void ChangeDevMode(TSettingBy By, const std::function<void(DEVMODEW&)>& Change);
+    // Gives the printer printed on its settings as Change changes them (the
+    // DEVMODEW field Setting); with none offered the user's change waits.
+    void ChangeDevMode(TSettingBy By, DWORD Setting, const std::function<void(DEVMODEW&)>& Change);
     void FreeDC();
     // Raises EPrinter of Fault with the platform's reason for a failed
     // spooler call; What is the English message, Name the printer's.
