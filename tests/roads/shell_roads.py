@@ -31,6 +31,17 @@ SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "G
                   "Hotkey.db"]
 
 
+def junk_settings(desk):
+    """A new data folder whose Config.db holds junk: the folder, the file and its bytes."""
+    folder = data_folder(desk)
+    os.makedirs(folder)
+    config = os.path.join(folder, "Config.db")
+    junk = b"these are no settings\r\n" * 30
+    with open(config, "wb") as f:
+        f.write(junk)
+    return folder, config, junk
+
+
 def data_folder(desk):
     return os.path.join(desk.user_dir, "AppData", "Roaming", "Quorvan", "LumatraStd")
 
@@ -319,12 +330,7 @@ def road_settings_kept_past_a_link(desk):
     the copy failed, and every exit said the settings could not be written.
     A picture's damaged document file, past such a link, is kept the same way
     when the picture is saved."""
-    folder = data_folder(desk)
-    os.makedirs(folder)
-    config = os.path.join(folder, "Config.db")
-    junk = b"these are no settings\r\n" * 30
-    with open(config, "wb") as f:
-        f.write(junk)
+    folder, config, junk = junk_settings(desk)
     link = config + ".bad"
     os.symlink(os.path.join(desk.tmp, "nowhere", "Config.db.bad"), link)
     main = desk.start()
@@ -480,12 +486,7 @@ def road_settings_in_a_closed_folder(desk):
     stood under "the next start takes the earlier ones"), and says of the
     tables that could not be made that the folder refuses them (once "Access
     to the file is denied")."""
-    folder = data_folder(desk)
-    os.makedirs(folder)
-    config = os.path.join(folder, "Config.db")
-    junk = b"these are no settings\r\n" * 30
-    with open(config, "wb") as f:
-        f.write(junk)
+    folder, config, junk = junk_settings(desk)
     if not desk.read_only(folder):
         raise RoadFailure("the data folder could not be made read-only (a read-only mount needs root)")
     main = desk.start()
