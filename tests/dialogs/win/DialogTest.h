@@ -66,6 +66,47 @@ inline void Click(const TPoint& P)
     guitest::Pump();
 }
 
+// Clicks the control as a user does until Done shows the click took effect,
+// and says whether it did. Each try waits until the control is what the
+// pointer finds at its centre (a window shown over it goes first). On a
+// loaded machine a click on a dialog just shown now and then goes by, and a
+// dialog whose closing click went by would wait for ever: as a user whose
+// click did nothing, it clicks again while the control is still on the
+// screen (three tries in all; a click taken shows within moments even at a
+// load of 40, the last try waits the whole bound). A failure names what the
+// pointer found there.
+template <class F>
+bool ClickUntil(TControl* C, F Done, const char* What = "the click")
+{
+    auto* Own = dynamic_cast<TWinControl*>(C);
+    const HWND Target = Own ? Own->Handle() : C->Parent()->Handle();
+    const TPoint P = ScreenCentre(C);
+    for (int Try = 0; Try < 3; ++Try) {
+        if (Try > 0 && !IsWindowVisible(Target)) break;
+        guitest::PumpUntil([&] {
+            const HWND At = WindowFromPoint({P.X, P.Y});
+            return At == Target || IsChild(Target, At);
+        });
+        Click(P);
+        if (guitest::PumpUntil(Done, Try < 2 ? 5000 : guitest::DisplayBound)) return true;
+    }
+    if (Done()) return true;
+    ADD_FAILURE() << "timed out waiting for the effect of " << What << "; the pointer finds "
+                  << guitest::WindowAt(P);
+    return false;
+}
+
+// A click that ends Form's modal loop: it takes effect once the form has its
+// modal result. Should no click take, the loop is ended by mrAbort, so that
+// the test fails instead of waiting for ever.
+inline bool ClickToClose(TCustomForm* Form, TControl* Button)
+{
+    if (ClickUntil(Button, [Form] { return Form->ModalResult() != mrNone; }, "the click that closes the form"))
+        return true;
+    Form->SetModalResult(mrAbort);
+    return false;
+}
+
 // Waits until Form is on the screen, the window the pointer finds there, with
 // its controls painted, so that input reaches them (an activation comes
 // before the platform maps the window).

@@ -71,11 +71,10 @@ TEST_F(InitGalleryDir, OkRecordsTheChosenFolderWithItsBackslash)
     HWND WhileShown = nullptr;
     WhenModal(&Dlg, [&] {
         WhileShown = ActiveFormWindow;
-        Click(ScreenCentre(Dlg.btnSelectPath));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editPath->Text() == Chosen + u"\\"; }))
-            << "timed out waiting for the chosen folder in the path box";
-        Click(ScreenCentre(Dlg.btnSelectPath));  // cancelled: unchanged
-        Click(ScreenCentre(Dlg.btnOk));
+        EXPECT_TRUE(ClickUntil(Dlg.btnSelectPath, [&] { return Dlg.editPath->Text() == Chosen + u"\\"; },
+                               "the chosen folder in the path box"));
+        ClickUntil(Dlg.btnSelectPath, [&] { return Asked == 2; }, "the second choice");  // cancelled: unchanged
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_EQ(Asked, 2);
@@ -112,11 +111,9 @@ TEST_F(InitGalleryDir, AnEmptyOrUnstorableFolderKeepsTheDialogOpen)
         Dlg.editPath->SetText(C.Folder);
         guitest::TMessageBoxCatcher Catcher;
         WhenModal(&Dlg, [&] {
-            Click(ScreenCentre(Dlg.btnOk));
-            EXPECT_TRUE(guitest::PumpUntil([&] { return !Catcher.Boxes().empty(); }))
-                << "timed out waiting for the message box";
+            ClickUntil(Dlg.btnOk, [&] { return !Catcher.Boxes().empty(); }, "the message box");
             guitest::Pump();
-            Click(ScreenCentre(Dlg.btnCancel));
+            ClickToClose(&Dlg, Dlg.btnCancel);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
         ASSERT_EQ(Catcher.Boxes().size(), 1u);
@@ -147,7 +144,7 @@ TEST_F(InitGalleryDir, AFolderThatIsGoneIsNamedAndCancelKeepsIt)
             Place(*Dlg);
             // Named before the dialog came.
             EXPECT_EQ(Said.size(), 1u);
-            WhenModal(Dlg, [Dlg] { Click(ScreenCentre(Dlg->btnCancel)); });
+            WhenModal(Dlg, [Dlg] { ClickToClose(Dlg, Dlg->btnCancel); });
         }
     };
     EXPECT_FALSE(EnsureGalleryFolder(nullptr, [&](const String& Text) { Said.push_back(Text); }));
