@@ -463,6 +463,19 @@ void TGalleryStore::SetItemCategory(Integer ItemId, Integer Category) { FItemInd
 
 void TGalleryStore::ForgetItem(Integer ItemId) { FItemIndex.erase(ItemId); }
 
+bool TGalleryStore::StoredIdTaken(Integer Id) const
+{
+    TSearchRec F;
+    if (FindFirst(FilesFolder() + IntToStr(Id) + u".*", faAnyFile, F) != 0) return false;
+    bool Taken = false;
+    do {
+        String Stored;
+        Taken = !(F.Attr & faDirectory) && StoredItemOf(F.Name, Stored) == Id;
+    } while (!Taken && FindNext(F) == 0);
+    FindClose(F);
+    return Taken;
+}
+
 Integer TGalleryStore::NextItemId()
 {
     // The other program sharing the folder hands out ids from the same
@@ -471,11 +484,19 @@ Integer TGalleryStore::NextItemId()
     std::shared_ptr<void> Lock = FPlatform.LockIdCounter(FFolder);
     Integer Id = 0;
     NamingRefusedTable({CatalogFileName()}, [&] {
-        const Integer Last = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk());
-        // Past the highest id the counter would wrap to a negative one, which
-        // names no stored file the gallery can tell from a failed add.
-        if (Last >= std::numeric_limits<Integer>::max())
-            throw EItemIdsUsedUp(FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(GalleryText::NoItemIdLeft)));
+        Integer Last = std::max(StrToIntDef(FCatalog->GetProp(CatalogPropLastId)->Text(), 0), CounterOnDisk());
+        // A backup restored brings back a counter below the pictures stored
+        // since, which stay in the folder: an id whose file is there is
+        // passed over, never written over.
+        for (;;) {
+            // Past the highest id the counter would wrap to a negative one,
+            // which names no stored file the gallery can tell from a failed add.
+            if (Last >= std::numeric_limits<Integer>::max())
+                throw EItemIdsUsedUp(
+                    FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(GalleryText::NoItemIdLeft)));
+            if (!StoredIdTaken(Last + 1)) break;
+            ++Last;
+        }
         Id = Last + 1;
         FCatalog->GetProp(CatalogPropLastId)->SetValue(Id);
         FCatalog->SaveAs(CatalogFileName());

@@ -175,10 +175,13 @@ public:
 
     // Hands out the next item id: the counter is re-read from "Catalog.dat"
     // under the id lock (another program may have taken ids meanwhile), the
-    // larger of it and ours is increased, and "Catalog.dat" is saved at once.
+    // larger of it and ours is increased past every id whose stored file
+    // Files\ holds, and "Catalog.dat" is saved at once.
     // Raises EItemIdsUsedUp, changing nothing, when the counter stands at
     // the highest id.
     Integer NextItemId();
+    // Whether Files\ holds a stored picture (or its sidecar) of the id.
+    bool StoredIdTaken(Integer Id) const;
 
     // Adds the picture file SourceFile to Category (-1: the shown one) at
     // position ToIndex (-1: appended); returns the item id, or -1 when it does

@@ -661,6 +661,23 @@ TEST(GalleryStore, SortingByEachKeyBreaksTiesByItemId)
     }
 }
 
+// Every file of a folder with its bytes, to compare a folder before and after.
+std::map<String, std::string> FolderFiles(const String& Folder)
+{
+    std::map<String, std::string> Files;
+    TSearchRec F;
+    if (FindFirst(Folder + u"*", faAnyFile, F) == 0) {
+        do {
+            if (F.Name == u"." || F.Name == u".." || (F.Attr & faDirectory)) continue;
+            TMemoryStream M;
+            M.LoadFromFile(Folder + F.Name);
+            Files[F.Name].assign(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    return Files;
+}
+
 TEST(GalleryStore, TheBackupRestoresTablesAndLeavesNewerOnes)
 {
     TTempFolder Dir;
@@ -691,21 +708,54 @@ TEST(GalleryStore, TheBackupRestoresTablesAndLeavesNewerOnes)
     EXPECT_FALSE(WriteGalleryBackup(Dir / u"nowhere\\"));
 }
 
-// Every file of a folder with its bytes, to compare a folder before and after.
-std::map<String, std::string> FolderFiles(const String& Folder)
+
+// A backup restored brings back its catalogue's id counter, below the
+// pictures stored since: those stay in Files\ (no table names them now, and
+// they may be the user's only copies). The next add, from a file or a
+// capture, takes an id no stored file has, and the pictures there keep their
+// bytes. The add after a restore once copied its picture over the first of
+// them.
+TEST(GalleryStore, AnAddAfterARestoredBackupWritesOverNoStoredPicture)
 {
-    std::map<String, std::string> Files;
-    TSearchRec F;
-    if (FindFirst(Folder + u"*", faAnyFile, F) == 0) {
-        do {
-            if (F.Name == u"." || F.Name == u".." || (F.Attr & faDirectory)) continue;
-            TMemoryStream M;
-            M.LoadFromFile(Folder + F.Name);
-            Files[F.Name].assign(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
-        } while (FindNext(F) == 0);
-        FindClose(F);
+    for (const bool Capture : {false, true}) {
+        SCOPED_TRACE(Capture ? "a capture" : "a file");
+        TTempFolder Dir;
+        TFakePlatform P;
+        const String Folder = Dir / u"G\\";
+        WritePicture(Dir / u"x.png", 2, 2);
+        WritePicture(Dir / u"y.png", 3, 3);
+        WritePicture(Dir / u"z.png", 4, 4);
+        {
+            TGalleryStore S(Folder, P);
+            S.Open();
+            ASSERT_EQ(S.CreateImageData(Dir / u"x.png", 1), 1);
+            S.Save();
+            ASSERT_TRUE(WriteGalleryBackup(Folder));
+            ASSERT_EQ(S.CreateImageData(Dir / u"y.png", 1), 2);
+            ASSERT_EQ(S.CreateImageData(Dir / u"y.png", 1), 3);
+            S.Save();
+        }
+        ASSERT_TRUE(RestoreGalleryBackup(Folder));
+        const auto Stored = FolderFiles(Folder + u"Files\\");
+        ASSERT_EQ(Stored.size(), 3u);
+        TGalleryStore S(Folder, P);
+        S.Open();
+        ASSERT_EQ(S.ImageTable(1)->ItemCount(), 1);
+        Integer Id = 0;
+        if (Capture) {
+            TCustomBitmap32 B;
+            B.SetSize(4, 4);
+            S.SetShownCategory(1);
+            Id = S.AddCapturedImage(&B, ifPng, u"shot");
+        } else {
+            Id = S.CreateImageData(Dir / u"z.png", 1);
+        }
+        EXPECT_EQ(Id, 4);
+        auto After = FolderFiles(Folder + u"Files\\");
+        EXPECT_EQ(After.size(), 4u);
+        for (const auto& [Name, Bytes] : Stored) EXPECT_EQ(After[Name], Bytes) << UTF8Encode(Name);
+        EXPECT_EQ(S.ImageTable(1)->ItemCount(), 2);
     }
-    return Files;
 }
 
 // A disk that fills while the backup is restored: at every fill level the
