@@ -32,14 +32,17 @@ LISTS = os.path.join(ROOT, 'tests', 'CMakeLists.txt')
 CONFIGS = ('host', 'win64')
 
 # The tests of each configuration: name, command and properties. One passes
-# by its output (ctest logs the reason, not "Test Passed.").
-TESTS = {'host': [('host.slow', 'sleep 1.2', ''), ('host.quick', 'true', '')],
-         'win64': [('win64.slow', 'sleep 1.2', ''), ('win64.quick', 'true', ''),
+# by its output (ctest logs the reason, not "Test Passed."). A slow test
+# sleeps well past the minimum the script is given (MIN): on a machine at a
+# load of 70 a test that runs `true` took over a second.
+MIN = 3
+TESTS = {'host': [('host.slow', 'sleep 4', ''), ('host.quick', 'true', '')],
+         'win64': [('win64.slow', 'sleep 4', ''), ('win64.quick', 'true', ''),
                    ('win64.only_here', 'echo here', 'PASS_REGULAR_EXPRESSION here')]}
 # What a test broken on purpose runs instead.
 BROKEN = {'fails': ('false', ''),
           'fails by its output': ('echo gone', 'PASS_REGULAR_EXPRESSION here'),
-          'ends at its limit': ('sleep 1.2', 'TIMEOUT 0.3'),
+          'ends at its limit': ('sleep 4', 'TIMEOUT 0.3'),
           'does not start': ('/nonexistent/program', '')}
 
 
@@ -106,8 +109,9 @@ class TestCosts(unittest.TestCase):
                 text = f.read()
             with open(log, 'w') as f:
                 f.write(change(text))
-        done = subprocess.run([sys.executable, os.path.join(tree, 'scripts', 'test-costs.py'), build, '--min', '1'],
-                              capture_output=True, text=True)
+        done = subprocess.run(
+            [sys.executable, os.path.join(tree, 'scripts', 'test-costs.py'), build, '--min', str(MIN)],
+            capture_output=True, text=True)
         with open(os.path.join(tree, 'tests', 'CMakeLists.txt')) as f:
             after = f.read()
         with open(LISTS) as f:
@@ -161,8 +165,8 @@ class TestCosts(unittest.TestCase):
                 listed, heading = entries(after)
                 # Whole seconds, none under the minimum (a loaded machine may take longer).
                 self.assertEqual(sorted(n for n, _ in listed), ['host.slow', 'win64.slow'])
-                self.assertTrue(all(t.isdigit() and int(t) >= 1 for _, t in listed), listed)
-                self.assertIn('the\n# 2 tests that took 1 s or more: ', heading)
+                self.assertTrue(all(t.isdigit() and int(t) >= MIN for _, t in listed), listed)
+                self.assertIn(f'the\n# 2 tests that took {MIN} s or more: ', heading)
                 self.assertIn(' at 0123abcd, 5 tests of\n# host and win64 timed, each passed '
                               '(2 processors, 2 jobs, load 0.5 as it began)', heading)
                 # When the last run began, in UTC: ctest wrote it in local time, without the year.
@@ -206,7 +210,7 @@ class TheList(unittest.TestCase):
         try:
             make_build(work, CONFIGS)
             run_tests(work, CONFIGS)
-            done = subprocess.run([sys.executable, SCRIPT, work, '--min', '1', '--check'], capture_output=True,
+            done = subprocess.run([sys.executable, SCRIPT, work, '--min', str(MIN), '--check'], capture_output=True,
                                   text=True)
         finally:
             shutil.rmtree(work)
