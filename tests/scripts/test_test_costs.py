@@ -217,7 +217,7 @@ class TheList(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout)
         words = done.stdout[:done.stdout.index('set(LM_TEST_COSTS')]
         pattern = re.escape(words)
-        facts = [('listed', '2'), ('min', '1'), ('began', re.search(r'began (.*?) at ', words)[1]),
+        facts = [('listed', '2'), ('min', str(MIN)), ('began', re.search(r'began (.*?) at ', words)[1]),
                  ('commit', '0123abcd'), ('timed', '5'), ('conditions', '2 processors, 2 jobs, load 0.5 as it began')]
         for name, fact in facts:
             self.assertIn(re.escape(fact), pattern, name)
