@@ -72,8 +72,10 @@ inline const String& RunMark()
     return Mark;
 }
 
-// Runs a shell command line. Wine starts Linux programs without a process
-// to wait for, so the command leaves a mark file when it has finished.
+// Runs a shell command line and says whether it succeeded (its exit status
+// was 0). Wine starts Linux programs without a process to wait for, so the
+// command leaves a mark file holding its status when it has finished (written
+// aside and renamed, so that it is never read half written).
 inline bool RunAndWait(const String& CommandLine)
 {
     const String Mark = u"/tmp/lm_printtest_" + RunMark() + u".done";
@@ -81,16 +83,20 @@ inline bool RunAndWait(const String& CommandLine)
     STARTUPINFOW Si = {};
     Si.cb = sizeof(Si);
     PROCESS_INFORMATION Pi = {};
-    String Cmd = u"Z:\\bin\\sh -c \"" + CommandLine + u"; touch " + Mark + u"\"";
+    String Cmd = u"Z:\\bin\\sh -c \"" + CommandLine + u"; echo $? >" + Mark + u".part && mv " + Mark + u".part " +
+                 Mark + u"\"";
     if (!CreateProcessW(nullptr, const_cast<wchar_t*>(WStr(Cmd)), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &Si, &Pi))
         return false;
     CloseHandle(Pi.hThread);
     CloseHandle(Pi.hProcess);
     for (int Tries = 0; Tries < 600; ++Tries) {
-        if (GetFileAttributesW(WStr(WinePath(Mark))) != INVALID_FILE_ATTRIBUTES) {
+        if (FILE* F = _wfopen(WStr(WinePath(Mark)), L"rb")) {
+            int Status = -1;
+            const bool Read = std::fscanf(F, "%d", &Status) == 1;
+            std::fclose(F);
             DeleteFileW(WStr(WinePath(Mark)));
-            return true;
+            return Read && Status == 0;
         }
         Sleep(50);
     }

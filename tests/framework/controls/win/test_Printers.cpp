@@ -28,6 +28,15 @@ protected:
 
 } // namespace
 
+// The tests' queue commands say whether the queue took them: a check that the
+// queue now refuses jobs passed however the command ended.
+TEST_F(PrinterQueue, AQueueCommandThatFailsSaysSo)
+{
+    EXPECT_TRUE(RunAndWait(u"cupsaccept " + Env("LM_PRINT_QUEUE")));
+    EXPECT_FALSE(RunAndWait(u"cupsreject LmNoSuchQueue"));
+    EXPECT_FALSE(RunAndWait(u"exit 3"));
+}
+
 TEST_F(PrinterQueue, ListsTheQueueAsTheDefault)
 {
     TPrinter P;
