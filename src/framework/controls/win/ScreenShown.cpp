@@ -57,12 +57,19 @@ TRect Intersection(const TRect& A, const TRect& B)
                  std::min(A.Bottom, B.Bottom)};
 }
 
+// What the screen shows over R (screen coordinates, on the screen).
+void ReadScreen(const TRect& R, TScreenDib& Seen)
+{
+    const TClientDC Screen(nullptr);
+    BitBlt(Seen.DC(), 0, 0, R.Right - R.Left, R.Bottom - R.Top, Screen, R.Left, R.Top, SRCCOPY);
+    GdiFlush();
+}
+
 // What the windows hold over R (screen coordinates, on the screen): Want, the
 // topmost visible top-level window's own pixels within its region; Known,
-// white where that window is this process's and not layered; Seen, the screen.
-bool ReadPlace(const TRect& R, TScreenDib& Want, TScreenDib& Known, TScreenDib& Seen)
+// white where that window is this process's and not layered.
+void ReadWindows(const TRect& R, TScreenDib& Want, TScreenDib& Known)
 {
-    if (!Want.Made() || !Known.Made() || !Seen.Made()) return false;
     std::vector<HWND> Windows;  // topmost first
     for (HWND W = GetTopWindow(nullptr); W; W = GetWindow(W, GW_HWNDNEXT))
         if (IsWindowVisible(W) && !IsIconic(W)) Windows.push_back(W);
@@ -87,11 +94,14 @@ bool ReadPlace(const TRect& R, TScreenDib& Want, TScreenDib& Known, TScreenDib& 
         SelectClipRgn(Want.DC(), nullptr);
         SelectClipRgn(Known.DC(), nullptr);
     }
-    {
-        const TClientDC Screen(nullptr);
-        BitBlt(Seen.DC(), 0, 0, R.Right - R.Left, R.Bottom - R.Top, Screen, R.Left, R.Top, SRCCOPY);
-    }
     GdiFlush();
+}
+
+bool ReadPlace(const TRect& R, TScreenDib& Want, TScreenDib& Known, TScreenDib& Seen)
+{
+    if (!Want.Made() || !Known.Made() || !Seen.Made()) return false;
+    ReadWindows(R, Want, Known);
+    ReadScreen(R, Seen);
     return true;
 }
 
@@ -117,15 +127,48 @@ std::vector<TClosedWindow>& ClosedWindows()
 constexpr size_t KeptWindows = 16;
 constexpr DWORD KeptFor = 10000;
 
-// Whether the screen still shows C, judged where it lies on the screen.
+// Whether the screen shows an edge of C's own pixels over R in place: two
+// of its colours side by side, each as it was. Without one the screen does
+// not show C, whatever lies on top of the place now (the judgement counts
+// only such edges). Of an opaque window only: a translucent one reached the
+// screen blended with what lay under it.
+bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, const TScreenDib& Seen)
+{
+    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
+    const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
+    const auto Closed = [&](int X, int Y) {
+        return C.Pixels[size_t(R.Top - C.Area.Top + Y) * AreaWidth + size_t(R.Left - C.Area.Left + X)];
+    };
+    const auto InPlace = [&](int X, int Y, uint32_t Colour) {
+        return Colour != NoScreenColor && Seen.Pixel(X, Y) == Colour;
+    };
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            const uint32_t Here = Closed(X, Y);
+            if (!InPlace(X, Y, Here)) continue;
+            if (X + 1 < Width && Closed(X + 1, Y) != Here && InPlace(X + 1, Y, Closed(X + 1, Y))) return true;
+            if (Y + 1 < Height && Closed(X, Y + 1) != Here && InPlace(X, Y + 1, Closed(X, Y + 1))) return true;
+        }
+    return false;
+}
+
+// Whether the screen still shows C, judged where it lies on the screen. The
+// screen is read first: where it shows none of an opaque window's edges (as
+// it mostly does by the time a pick starts), the windows over the place need
+// not be read.
 bool StillShown(const TClosedWindow& C)
 {
     const TRect R = Intersection(C.Area, VirtualScreen());
     if (R.Left >= R.Right || R.Top >= R.Bottom) return false;
     const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
     const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
-    TScreenDib Want(Width, Height), Known(Width, Height), Seen(Width, Height);
-    if (!ReadPlace(R, Want, Known, Seen)) return false;
+    TScreenDib Seen(Width, Height);
+    if (!Seen.Made()) return false;
+    ReadScreen(R, Seen);
+    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, Seen)) return false;
+    TScreenDib Want(Width, Height), Known(Width, Height);
+    if (!Want.Made() || !Known.Made()) return false;
+    ReadWindows(R, Want, Known);
     std::vector<uint32_t> Closed, Under, Shown;
     Closed.reserve(size_t(Width) * size_t(Height));
     Under.reserve(Closed.capacity());
@@ -252,6 +295,9 @@ bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Cl
     unsigned Repainted = 0;
     bool EverRepainted = false;
     for (;;) {
+        // What was painted reaches the display when the thread next waits
+        // for messages: a wait of no time lets it go before each look.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         // A place that cannot be compared (no context to read it through) is
         // not waited for.
         Closed.erase(std::remove_if(Closed.begin(), Closed.end(),
