@@ -34,7 +34,7 @@ TEST_F(PrinterQueue, AQueueCommandThatFailsSaysSo)
 {
     EXPECT_TRUE(RunAndWait(u"cupsaccept " + Env("LM_PRINT_QUEUE")));
     EXPECT_FALSE(RunAndWait(u"cupsreject LmNoSuchQueue"));
-    EXPECT_FALSE(RunAndWait(u"exit 3"));
+    EXPECT_FALSE(RunAndWait(u"(exit 3)"));
 }
 
 TEST_F(PrinterQueue, ListsTheQueueAsTheDefault)
