@@ -198,18 +198,27 @@ BOOL CALLBACK RepaintShownWindow(HWND Wnd, LPARAM)
     return TRUE;
 }
 
-void RepaintBeforeFreezing(const std::function<unsigned()>& Clock)
+void RepaintBeforeFreezing()
 {
     // A named callback: the 32-bit platform calls it by its own convention,
     // which a lambda's function pointer does not have.
     EnumThreadWindows(GetCurrentThreadId(), RepaintShownWindow, 0);
     GdiFlush();
-    // What a window painted reaches the display a while later, later still on
-    // a loaded machine: the screen is read once it no longer shows the
-    // drop-down or menu that the press starting the pick closed. Nothing
-    // else is waited for: a window closed before, or a window of another
-    // program over the place, is what the user sees there.
-    WaitUntilClosedWindowsGone(ClosedPopupWait, Clock);
+    // Under Wine what a window painted reaches the display when its thread
+    // next waits for messages: a wait of no time lets it go.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
+// Whether the screen Bitmap holds (from Origin) may still show the drop-down
+// or menu that the press starting the pick closed.
+bool MayShowClosedPopup(TBitmap& Bitmap, const TPoint& Origin)
+{
+    const Integer Height = Bitmap.Height();
+    if (Height <= 0 || Bitmap.Width() <= 0) return false;
+    const auto* Top = static_cast<const uint32_t*>(Bitmap.ScanLine(0));
+    const std::ptrdiff_t Stride =
+        Height > 1 ? static_cast<const uint32_t*>(Bitmap.ScanLine(1)) - Top : std::ptrdiff_t(Bitmap.Width());
+    return ShotMayShowClosedWindows(Top, Stride, Bitmap.Width(), Height, Origin);
 }
 
 void SendLeft(bool Down)
@@ -236,11 +245,21 @@ void TScreenColorPick::Start(const String& SourceName)
     const TRect Virtual{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                         GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                         GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    RepaintBeforeFreezing(FClock);
+    RepaintBeforeFreezing();
     FDesktopBitmap = std::make_unique<TBitmap>();
     FDesktopBitmap->SetPixelFormat(pf32bit);
     CaptureScreenRect(*FDesktopBitmap, Virtual, false, nullptr);
     FDesktopBitmap->SetPixelFormat(pf32bit);
+    // On a loaded machine the display may still show the drop-down or menu
+    // the press starting the pick closed: then the screen is read again once
+    // it no longer does. Nothing else is waited for: a window closed before,
+    // or a window of another program over the place, is what the user sees
+    // there.
+    if (MayShowClosedPopup(*FDesktopBitmap, TPoint(Virtual.Left, Virtual.Top))) {
+        WaitUntilClosedWindowsGone(ClosedPopupWait, FClock);
+        CaptureScreenRect(*FDesktopBitmap, Virtual, false, nullptr);
+        FDesktopBitmap->SetPixelFormat(pf32bit);
+    }
     FActiveBefore = GetActiveWindow();
     FFocusBefore = GetFocus();
     FPickColorSource = Code;

@@ -131,8 +131,10 @@ constexpr DWORD KeptFor = 10000;
 // of its colours side by side, each as it was. Without one the screen does
 // not show C, whatever lies on top of the place now (the judgement counts
 // only such edges). Of an opaque window only: a translucent one reached the
-// screen blended with what lay under it.
-bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, const TScreenDib& Seen)
+// screen blended with what lay under it. Seen(X, Y) is the screen's pixel at
+// R.Left + X, R.Top + Y.
+template <class F>
+bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, F Seen)
 {
     const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
     const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
@@ -140,7 +142,7 @@ bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, const TScreenDib& See
         return C.Pixels[size_t(R.Top - C.Area.Top + Y) * AreaWidth + size_t(R.Left - C.Area.Left + X)];
     };
     const auto InPlace = [&](int X, int Y, uint32_t Colour) {
-        return Colour != NoScreenColor && Seen.Pixel(X, Y) == Colour;
+        return Colour != NoScreenColor && Seen(X, Y) == Colour;
     };
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X) {
@@ -165,7 +167,7 @@ bool StillShown(const TClosedWindow& C)
     TScreenDib Seen(Width, Height);
     if (!Seen.Made()) return false;
     ReadScreen(R, Seen);
-    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, Seen)) return false;
+    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, [&](int X, int Y) { return Seen.Pixel(X, Y); })) return false;
     TScreenDib Want(Width, Height), Known(Width, Height);
     if (!Want.Made() || !Known.Made()) return false;
     ReadWindows(R, Want, Known);
@@ -327,4 +329,24 @@ bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Cl
         // display's exposures are handled, no other message.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_PAINT);
     }
+}
+
+bool ShotMayShowClosedWindows(const uint32_t* Top, std::ptrdiff_t Stride, int Width, int Height,
+                              const TPoint& Origin)
+{
+    const unsigned Press = UserPressCount();
+    const DWORD Tick = GetTickCount();
+    std::vector<TClosedWindow>& Closed = ClosedWindows();
+    const TRect Shot{Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height};
+    for (const TClosedWindow& C : Closed) {
+        if (C.Press != Press || Tick - C.Tick > KeptFor) continue;
+        const TRect R = Intersection(C.Area, Shot);
+        if (R.Left >= R.Right || R.Top >= R.Bottom) continue;
+        if (C.Alpha != 255) return true;
+        const uint32_t* Corner = Top + std::ptrdiff_t(R.Top - Origin.Y) * Stride + (R.Left - Origin.X);
+        if (ShowsAnEdgeOf(C, R, [&](int X, int Y) { return Corner[std::ptrdiff_t(Y) * Stride + X] & 0xFFFFFFu; }))
+            return true;
+    }
+    Closed.clear();
+    return false;
 }

@@ -9,6 +9,8 @@
 // (user-interface thread).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "framework/runtime/Types.h"
@@ -38,3 +40,15 @@ void NoteWindowHiding(HWND__* Window);
 // the display's own (its exposures, the copies of what was painted), so it
 // may run in the middle of any handler. True once none shows.
 bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Clock = {});
+
+// Whether a picture of the screen may still show a window that went out of
+// sight in answer to the user's last press: where it shows an edge of an
+// opaque one in its place (two of its colours side by side, each as it was),
+// or where a translucent one lay. The picture is Width x Height pixels
+// 0x??RRGGBB from Origin (screen coordinates), its top row at Top, each next
+// row Stride pixels on (negative for a bottom-up picture). No read of the
+// screen or the windows: a reader that has its picture already asks this
+// first, and waits (WaitUntilClosedWindowsGone) and reads again only when it
+// says so; false forgets the windows.
+bool ShotMayShowClosedWindows(const uint32_t* Top, std::ptrdiff_t Stride, int Width, int Height,
+                              const TPoint& Origin);
