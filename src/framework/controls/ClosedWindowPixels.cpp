@@ -61,3 +61,22 @@ bool ScreenShowsClosedWindow(const TClosedWindowPlace& P)
     // covers them.
     return LateEdges > 0 && LateEdges * 8 >= CoveredEdges;
 }
+
+bool ScreenShowsAnEdge(const uint32_t* Closed, std::ptrdiff_t ClosedStride, const uint32_t* Seen,
+                       std::ptrdiff_t SeenStride, int Width, int Height)
+{
+    const auto InPlace = [&](int X, int Y) {
+        const uint32_t C = Closed[Y * ClosedStride + X];
+        return C != NoScreenColor && (Seen[Y * SeenStride + X] & 0xFFFFFF) == C;
+    };
+    const auto Differ = [&](int X1, int Y1, int X2, int Y2) {
+        return Closed[Y1 * ClosedStride + X1] != Closed[Y2 * ClosedStride + X2];
+    };
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            if (!InPlace(X, Y)) continue;
+            if (X + 1 < Width && Differ(X, Y, X + 1, Y) && InPlace(X + 1, Y)) return true;
+            if (Y + 1 < Height && Differ(X, Y, X, Y + 1) && InPlace(X, Y + 1)) return true;
+        }
+    return false;
+}

@@ -13,6 +13,7 @@
 // else covers. Portable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/runtime/Types.h"
@@ -31,3 +32,12 @@ struct TClosedWindowPlace {
 };
 
 bool ScreenShowsClosedWindow(const TClosedWindowPlace& Place);
+
+// Whether Seen shows an edge of an opaque closed window in place: two
+// neighbours of two of its colours, each exactly as it was. Where it shows
+// none, ScreenShowsClosedWindow says no whatever lies on top, so a reader
+// that has only the screen's pixels asks this first. Closed and Seen are
+// Width x Height, each next row Stride pixels on (negative for a bottom-up
+// picture); Seen's top byte is ignored.
+bool ScreenShowsAnEdge(const uint32_t* Closed, std::ptrdiff_t ClosedStride, const uint32_t* Seen,
+                       std::ptrdiff_t SeenStride, int Width, int Height);

@@ -80,8 +80,25 @@ TEST(ClosedWindowPixels, TheScreenShowsTheClosedWindowOnlyWhereItsEdgesStandInPl
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(TScreen(C.Shows).ShowsIt(), C.Late);
+        const TScreen S(C.Shows);
+        EXPECT_EQ(S.ShowsIt(), C.Late);
+        // The first look, at the screen alone, never says no where the whole
+        // judgement says yes (a reader that asks it first skips the rest).
+        if (C.Late) EXPECT_TRUE(ScreenShowsAnEdge(S.Closed.data(), W, S.Seen.data(), W, W, H));
     }
+    // The screen alone: no edge where it shows the place again or a plain
+    // window; the top byte of a grabbed pixel is not a colour; a picture read
+    // bottom up is the same picture.
+    EXPECT_FALSE(ScreenShowsAnEdge(TScreen(Dropped).Closed.data(), W, TScreen([](int, int) { return Face; }).Seen.data(),
+                                   W, W, H));
+    EXPECT_FALSE(ScreenShowsAnEdge(TScreen(Dropped).Closed.data(), W,
+                                   TScreen([](int, int) { return OtherBack; }).Seen.data(), W, W, H));
+    TScreen Grabbed([](int X, int Y) { return Y == 20 ? (0xFF000000u | Dropped(X, Y)) : Face; });
+    EXPECT_TRUE(ScreenShowsAnEdge(Grabbed.Closed.data(), W, Grabbed.Seen.data(), W, W, H));
+    std::vector<uint32_t> Flipped(Grabbed.Seen.size());
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) Flipped[size_t(H - 1 - Y) * W + X] = Grabbed.Seen[size_t(Y) * W + X];
+    EXPECT_TRUE(ScreenShowsAnEdge(Grabbed.Closed.data(), W, Flipped.data() + size_t(H - 1) * W, -W, W, H));
 }
 
 TEST(ClosedWindowPixels, OnlyWhereAWindowOfTheProgramIsOnTopAndTheColoursDifferIsJudged)

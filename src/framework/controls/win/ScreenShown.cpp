@@ -24,6 +24,7 @@ public:
     bool Made() const { return FBits != nullptr && FSelected.Selected(); }
     HDC DC() const { return FDC; }
     uint32_t Pixel(int X, int Y) const { return FBits[Y * FWidth + X] & 0xFFFFFF; }
+    const uint32_t* Bits() const { return FBits; }  // rows of Width pixels, top down
 
 private:
     static HBITMAP MakeBitmap(int Width, int Height, uint32_t*& Bits)
@@ -127,31 +128,13 @@ std::vector<TClosedWindow>& ClosedWindows()
 constexpr size_t KeptWindows = 16;
 constexpr DWORD KeptFor = 10000;
 
-// Whether the screen shows an edge of C's own pixels over R in place: two
-// of its colours side by side, each as it was. Without one the screen does
-// not show C, whatever lies on top of the place now (the judgement counts
-// only such edges). Of an opaque window only: a translucent one reached the
-// screen blended with what lay under it. Seen(X, Y) is the screen's pixel at
-// R.Left + X, R.Top + Y.
-template <class F>
-bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, F Seen)
+// Whether the screen, as Seen holds it over R from its top row on (each next
+// row Stride pixels on), shows an edge of C's own pixels in place.
+bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, const uint32_t* Seen, std::ptrdiff_t Stride)
 {
-    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
-    const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
-    const auto Closed = [&](int X, int Y) {
-        return C.Pixels[size_t(R.Top - C.Area.Top + Y) * AreaWidth + size_t(R.Left - C.Area.Left + X)];
-    };
-    const auto InPlace = [&](int X, int Y, uint32_t Colour) {
-        return Colour != NoScreenColor && Seen(X, Y) == Colour;
-    };
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) {
-            const uint32_t Here = Closed(X, Y);
-            if (!InPlace(X, Y, Here)) continue;
-            if (X + 1 < Width && Closed(X + 1, Y) != Here && InPlace(X + 1, Y, Closed(X + 1, Y))) return true;
-            if (Y + 1 < Height && Closed(X, Y + 1) != Here && InPlace(X, Y + 1, Closed(X, Y + 1))) return true;
-        }
-    return false;
+    const std::ptrdiff_t AreaWidth = C.Area.Right - C.Area.Left;
+    const uint32_t* Closed = C.Pixels.data() + std::ptrdiff_t(R.Top - C.Area.Top) * AreaWidth + (R.Left - C.Area.Left);
+    return ScreenShowsAnEdge(Closed, AreaWidth, Seen, Stride, R.Right - R.Left, R.Bottom - R.Top);
 }
 
 // Whether the screen still shows C, judged where it lies on the screen. The
@@ -167,7 +150,7 @@ bool StillShown(const TClosedWindow& C)
     TScreenDib Seen(Width, Height);
     if (!Seen.Made()) return false;
     ReadScreen(R, Seen);
-    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, [&](int X, int Y) { return Seen.Pixel(X, Y); })) return false;
+    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, Seen.Bits(), Width)) return false;
     TScreenDib Want(Width, Height), Known(Width, Height);
     if (!Want.Made() || !Known.Made()) return false;
     ReadWindows(R, Want, Known);
@@ -343,8 +326,7 @@ bool ShotMayShowClosedWindows(const uint32_t* Top, std::ptrdiff_t Stride, int Wi
         const TRect R = Intersection(C.Area, Shot);
         if (R.Left >= R.Right || R.Top >= R.Bottom) continue;
         if (C.Alpha != 255) return true;
-        const uint32_t* Corner = Top + std::ptrdiff_t(R.Top - Origin.Y) * Stride + (R.Left - Origin.X);
-        if (ShowsAnEdgeOf(C, R, [&](int X, int Y) { return Corner[std::ptrdiff_t(Y) * Stride + X] & 0xFFFFFFu; }))
+        if (ShowsAnEdgeOf(C, R, Top + std::ptrdiff_t(R.Top - Origin.Y) * Stride + (R.Left - Origin.X), Stride))
             return true;
     }
     Closed.clear();
