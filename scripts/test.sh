@@ -173,7 +173,9 @@ echo "$(nproc) processors, $LM_JOBS jobs, load $(cut -d' ' -f1 /proc/loadavg) as
   >Testing/Temporary/run-conditions.txt
 git -C "$here" rev-parse --short=8 HEAD >Testing/Temporary/run-commit.txt 2>/dev/null || rm -f Testing/Temporary/run-commit.txt
 set +e
-ctest --output-on-failure --timeout 600 -j "$LM_JOBS" "${args[@]}"
+# Its JUnit record tells a skipped test from a passed one, which its log does not.
+ctest --output-on-failure --output-junit "$PWD/Testing/Temporary/LastTest.junit.xml" --timeout 600 -j "$LM_JOBS" \
+  "${args[@]}"
 rc=$?
 set -e
 exit $rc

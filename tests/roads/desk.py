@@ -471,6 +471,14 @@ class Desk:
             args += step(i)
         self._xdo(*args, "mouseup", "1", *then)
 
+    def press(self, x, y, button=1):
+        """Presses the button at (x, y) and holds it: release() lets it go."""
+        self._xdo("mousemove", "--sync", str(x), str(y), "mousedown", str(button))
+
+    def release(self, button=1):
+        """Lets go of a button held where the pointer is."""
+        self._xdo("mouseup", str(button))
+
     def key(self, *keys):
         self._xdo("key", "--delay", "30", *keys)
 

@@ -3,7 +3,8 @@
     shell_roads.py ROAD --exe build/win64/src/app/Lumatra.exe --prefix build/win64/wineprefix --out FOLDER
 The exit after the gallery was opened and closed (every settings file
 written, no crash), the exit after a capture into a new document (it asks to
-save), the brush panel's labels each on its field's row, a decimal typed into
+save), a capture's hotkey pressed while the window is dragged by its caption
+(the window stays where the drag left it and the pointer is free), the brush panel's labels each on its field's row, a decimal typed into
 the tool panels' number fields refused once without changing the tool or
 losing the click that left the field, the status bar after a switch to
 another document and after a capture, a folder where the settings file
@@ -22,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import roads  # noqa: E402
-from desk import RoadFailure  # noqa: E402
+from desk import SCREEN_H, SCREEN_W, RoadFailure  # noqa: E402
 from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, dismiss_message, main_window,  # noqa: E402
                    make_picture, read, tray_exit, wait_colours)
 
@@ -136,6 +137,101 @@ def road_exit_after_capture(desk):
             if main.poll() is not None:
                 raise RoadFailure("Cancel ended the program")
     ended_cleanly(desk, main, "the exit after a capture")
+
+
+def window_place(desk, w):
+    """Where the window W stands now; None while it is not shown."""
+    found = [v for v in desk.windows(EN_TITLE) if v.wid == w.wid]
+    return (found[0].x, found[0].y) if found else None
+
+
+def shown_part(w):
+    """The part of the window W on the screen (the drag moves it past the right edge)."""
+    x, y = max(0, w.x), max(0, w.y)
+    return (x, y, min(SCREEN_W, w.x + w.w) - x, min(SCREEN_H, w.y + w.h) - y)
+
+
+# How far the caption is dragged before a capture's hotkey.
+DRAG = (60, 40)
+
+
+def drag_caption_with_hotkey(desk, w, hotkey, started, what):
+    """The main window's caption pressed and dragged by DRAG, a capture's
+    hotkey pressed before the button is let go and started(x, y) waited for
+    (what the hotkey starts; the pointer at x, y), then the button let go;
+    without started, the button is let go right after the key, as a quick
+    user's next input, while the capture runs. Returns where the drag left
+    the window."""
+    x, y = w.x + 600, w.y + 14
+    place = (w.x + DRAG[0], w.y + DRAG[1])
+    desk.press(x, y)
+    for i in range(1, 5):
+        desk.move(x + DRAG[0] * i // 4, y + DRAG[1] * i // 4)
+    desk._poll(lambda: window_place(desk, w) == place, 30,
+               lambda: f"the drag did not bring the main window to {place} ({what}): it stands at "
+                       f"{window_place(desk, w)}")
+    desk.shot(f"dragged-{what}")
+    if not started:
+        desk._xdo("key", "--delay", "30", hotkey, "mouseup", "1")
+        return place
+    desk.key(hotkey)
+    started(x + DRAG[0], y + DRAG[1])
+    desk.release()
+    return place
+
+
+def tray_menu_with_window_in_place(desk, w, place, what):
+    """The tray icon's menu opens by the right button and the main window
+    stays where the drag left it: the pointer is free. Returns the menu's box."""
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    try:
+        _, menu = roads.popup_box(desk, before, (0, 30, 420, 600), f"the tray menu {what}")
+    finally:
+        now = window_place(desk, w)
+        if now != place:
+            raise RoadFailure(f"the main window follows the pointer {what}: it stands at {now}, the drag left it "
+                              f"at {place}")
+    return before, menu
+
+
+def road_capture_during_drag(desk):
+    """A capture's hotkey pressed while the main window is dragged by its
+    caption: the window stays where the drag left it, and the pointer is
+    free once the button is let go (the tray icon's menu opens, and the
+    window does not come with the pointer)."""
+    main = desk.start()
+    w = main_window(desk)
+    roads.wait_painted(desk, w, "the sample picture")
+    # The full screen into a new document.
+    place = drag_caption_with_hotkey(desk, w, "ctrl+shift+f", None, "full-screen")
+    w = main_window(desk, doc="New picture 1")
+    desk.wait_steady(shown_part(w), "the capture in a new document")
+    before, menu = tray_menu_with_window_in_place(desk, w, place, "after the full-screen capture")
+    desk.key("Escape")
+    desk.wait_until(lambda s: s.changed_box(before, *menu) is None, "the tray menu closing by Escape")
+
+    # The region: its selection screen shows before the release, and Escape ends it.
+    def selection(x, y):
+        desk.wait_until(lambda s: s.rgb(x, y + 200) > 0x808080 and s.rgb(x + 200, y) > 0x808080,
+                        "the selection screen's cross-hair at the pointer")
+        desk.shot("selection")
+
+    w = main_window(desk, doc="New picture 1")
+    place = drag_caption_with_hotkey(desk, w, "ctrl+shift+s", selection, "region")
+    desk.key("Escape")
+    desk._poll(lambda: window_place(desk, w) == place, 30,
+               lambda: f"the main window did not come back at {place} after the selection screen: "
+                       f"{window_place(desk, w)}")
+    desk.wait_keys_on_a_window("after the selection screen")
+    desk.wait_steady(shown_part(w), "the main window after the selection screen")
+    _, menu = tray_menu_with_window_in_place(desk, w, place, "after the region capture")
+    # Exit from the tray: the capture's document is not saved.
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+    q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
+    desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+    desk.key("n")
+    ended_cleanly(desk, main, "the exit after the captures during a drag")
 
 
 def road_brush_panel_labels(desk):
@@ -525,6 +621,7 @@ STATUS_OBJECT = (300, -28, 190, 18)
 SHELL_ROADS = {
     "exit_after_gallery": (road_exit_after_gallery, False),
     "exit_after_capture": (road_exit_after_capture, False),
+    "capture_during_drag": (road_capture_during_drag, False),
     "brush_panel_labels": (road_brush_panel_labels, False),
     "typed_values_refused": (road_typed_values_refused, False),
     "status_after_switch": (road_status_after_switch, False),

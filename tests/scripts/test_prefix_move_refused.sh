@@ -7,9 +7,6 @@
 # user without the right to write the folder: as root, nobody.
 set -uo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
-work=$(mktemp -d)
-# The folder made unwritable is the test's own: writable again before it goes.
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
@@ -30,8 +27,28 @@ if ((EUID == 0)); then
   fi
 fi
 
+# The test's folder, where the user who runs the steps can enter: root's
+# TMPDIR may be a folder of root's alone, and then the system's.
+work=
+for tmp in "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+  [[ -d $tmp ]] || continue
+  made=$(mktemp -d "$tmp/lm-prefix-move.XXXXXX") || continue
+  chmod 755 "$made"
+  if "${as[@]}" test -x "$made"; then
+    work=$made
+    break
+  fi
+  rmdir "$made"
+done
+if [[ -z $work ]]; then
+  echo "FAILED: no folder for the test that $(id -un) can make and the steps' user can enter" \
+    "(${TMPDIR:-/tmp}, /tmp, /var/tmp, /dev/shm)"
+  exit 1
+fi
+# The folder made unwritable is the test's own: writable again before it goes.
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+
 # The scripts as they are, where the user who runs the steps can read them.
-chmod 755 "$work"
 mkdir "$work/scripts"
 cp "$scripts/fresh-prefix.sh" "$scripts/common.sh" "$work/scripts/"
 steps=$work/steps.sh
@@ -75,9 +92,13 @@ win64=$work/case/win64
 mkdir -p "$win64"
 make_prefix "$win64/wineprefix" "the user" whole
 lock "$win64"
-if "${as[@]}" touch "$win64/probe" 2>/dev/null || ! "${as[@]}" touch "$win64/wineprefix/probe" 2>/dev/null; then
-  echo "SKIPPED: $(id -un) cannot make a folder that the steps' user may read but not write"
-  exit 77
+if "${as[@]}" touch "$win64/probe" 2>/dev/null; then
+  echo "FAILED: the steps' user may write $win64, made read-only for it: no refused move can be shown"
+  exit 1
+fi
+if ! "${as[@]}" touch "$win64/wineprefix/probe" 2>/dev/null; then
+  echo "FAILED: the steps' user cannot write its own prefix $win64/wineprefix"
+  exit 1
 fi
 
 # The build folder before | the steps (run, test, fresh: see steps.sh).

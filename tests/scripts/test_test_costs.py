@@ -4,16 +4,19 @@ list is written from a run that timed every test of host and win64, each of
 which passed, and refused after a run of part of the tests or of one
 configuration, or in a folder where one is not configured, even when ctest's
 own record of earlier runs holds every test; refused after a run where a
-test failed, was ended at its time limit or did not start, naming it; refused
-when the log is not a ctest run's; what it writes is the list and its heading
-in place, the rest of the file as it was.
-The list in tests/CMakeLists.txt (TheList): its heading is in the script's
-words, naming a run that was (a commit of this tree's history, a run begun
-after that commit and not later than now, as many tests listed as it says,
-none under its minimum, in the script's order), and every entry names a test
-that the configured build folders have (LM_TEST_BUILD: the folder holding
-host and win64). Tests missing from the list are not judged: only a run tells
-a long test from a short one, and the list is written from a run again.
+test failed, was ended at its time limit, did not start or was skipped,
+naming every such test of both configurations; refused when the log is not a
+ctest run's or the run's JUnit record is missing; what it writes is the list
+and its heading in place, the rest of the file as it was, and the run's
+record, from which --record writes the same list again.
+The list in tests/CMakeLists.txt (TheList): it is, entry by entry and word by
+word, the list the script writes from the record of the run it names
+(tests/test-costs-run.txt); that run was (a commit of this tree's history, a
+run begun after that commit and not later than now); and every entry names a
+test that the configured build folders have (LM_TEST_BUILD: the folder
+holding host and win64). Tests missing from the list are not judged: only a
+run tells a long test from a short one, and the list is written from a run
+again.
 Exit status 77 (skipped) when every test that ran passed and one was skipped."""
 import calendar
 import concurrent.futures
@@ -29,6 +32,7 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 SCRIPT = os.path.join(ROOT, 'scripts', 'test-costs.py')
 LISTS = os.path.join(ROOT, 'tests', 'CMakeLists.txt')
+RECORD = os.path.join(ROOT, 'tests', 'test-costs-run.txt')
 CONFIGS = ('host', 'win64')
 
 # The tests of each configuration: name, command and properties. One passes
@@ -43,7 +47,8 @@ TESTS = {'host': [('host.slow', 'sleep 4', ''), ('host.quick', 'true', '')],
 BROKEN = {'fails': ('false', ''),
           'fails by its output': ('echo gone', 'PASS_REGULAR_EXPRESSION here'),
           'ends at its limit': ('sleep 4', 'TIMEOUT 0.3'),
-          'does not start': ('/nonexistent/program', '')}
+          'does not start': ('/nonexistent/program', ''),
+          'skips': ('sh -c "exit 77"', 'SKIP_RETURN_CODE 77')}
 
 
 def make_build(build, configured, broken=()):
@@ -70,7 +75,9 @@ def run_tests(build, configs, regex=None):
     with open(os.path.join(build, 'Testing', 'Temporary', 'run-commit.txt'), 'w') as f:
         f.write('0123abcd\n')
     # A test broken on purpose fails the run: ctest's status says nothing here.
-    subprocess.run(['ctest', '-j', '4'] + (['-R', regex] if regex else []), cwd=build, capture_output=True)
+    junit = os.path.join(build, 'Testing', 'Temporary', 'LastTest.junit.xml')
+    subprocess.run(['ctest', '-j', '4', '--output-junit', junit] + (['-R', regex] if regex else []), cwd=build,
+                   capture_output=True)
 
 
 def entries(text):
@@ -79,6 +86,33 @@ def entries(text):
     start = text.index('set(LM_TEST_COSTS\n')
     body = text[start:text.index(')\n', start)].split('\n')[1:]
     return [tuple(line.split()) for line in body if line.strip()], text[at:start] if at >= 0 else ''
+
+
+def list_block(text):
+    """The list's text in tests/CMakeLists.txt, its heading included, as the script writes it."""
+    start = text.index('set(LM_TEST_COSTS\n')
+    return text[text.index('# The costs below'):text.index(')\n', start) + 2]
+
+
+def from_record(record):
+    """The list the script writes from a run's record (its text)."""
+    with tempfile.NamedTemporaryFile('w', suffix='.txt') as f:
+        f.write(record)
+        f.flush()
+        done = subprocess.run([sys.executable, SCRIPT, '--record', f.name], capture_output=True, text=True)
+    assert done.returncode == 0, done.stdout + done.stderr
+    return done.stdout
+
+
+def log_change(change):
+    """A change of the last run's log: CHANGE(its text) is written in its place."""
+    def apply(folder):
+        log = os.path.join(folder, 'LastTest.log')
+        with open(log) as f:
+            text = f.read()
+        with open(log, 'w') as f:
+            f.write(change(text))
+    return apply
 
 
 class TestCosts(unittest.TestCase):
@@ -93,22 +127,20 @@ class TestCosts(unittest.TestCase):
         (it writes the list of the tree it lies in) and a build folder with
         CONFIGURED's tests, BROKEN ones among them, run as RUNS say; CHANGE
         rewrites the last run's log. The script's status, what it said, the
-        list before and after, and the minute the last run began in."""
+        list before and after, the minute the last run began in, and the
+        run's record written beside the list (None when none was)."""
         tree, build = os.path.join(self.work, str(n), 'tree'), os.path.join(self.work, str(n), 'build')
         os.makedirs(os.path.join(tree, 'scripts'))
         os.makedirs(os.path.join(tree, 'tests'))
         shutil.copy(SCRIPT, os.path.join(tree, 'scripts'))
         shutil.copy(LISTS, os.path.join(tree, 'tests'))
+        record = os.path.join(tree, 'tests', os.path.basename(RECORD))
         make_build(build, configured, broken)
         for configs, regex in runs:
             began = time.time() // 60 * 60
             run_tests(build, configs, regex)
         if change:
-            log = os.path.join(build, 'Testing', 'Temporary', 'LastTest.log')
-            with open(log) as f:
-                text = f.read()
-            with open(log, 'w') as f:
-                f.write(change(text))
+            change(os.path.join(build, 'Testing', 'Temporary'))
         done = subprocess.run(
             [sys.executable, os.path.join(tree, 'scripts', 'test-costs.py'), build, '--min', str(MIN)],
             capture_output=True, text=True)
@@ -116,7 +148,11 @@ class TestCosts(unittest.TestCase):
             after = f.read()
         with open(LISTS) as f:
             before = f.read()
-        return done.returncode, done.stdout, before, after, began
+        kept = None
+        if os.path.isfile(record):
+            with open(record) as f:
+                kept = f.read()
+        return done.returncode, done.stdout, before, after, began, kept
 
     def cases(self, cases):
         """The cases' outcomes, each case run beside the others (each run sleeps)."""
@@ -149,17 +185,27 @@ class TestCosts(unittest.TestCase):
         ('a whole run where two tests failed', CONFIGS, [('win64.slow', 'fails'), ('win64.quick', 'ends at its limit')],
          [WHOLE], False, '2 tests of win64 did not pass (failed, ended at the time limit or not started): '
          'win64.quick, win64.slow:'),
+        # ctest's log calls a skipped test passed; its time is that of a test that did nothing.
+        ('a whole run where a test was skipped', CONFIGS, [('win64.quick', 'skips')], [WHOLE], False,
+         ': 1 test of win64 skipped: win64.quick: their times are not what they take'),
+        ('a whole run where tests of both configurations failed or were skipped', CONFIGS,
+         [('host.quick', 'fails'), ('win64.slow', 'skips'), ('win64.only_here', 'fails by its output')], [WHOLE],
+         False, ': 1 test of host did not pass (failed, ended at the time limit or not started): host.quick; '
+         '1 test of win64 did not pass (failed, ended at the time limit or not started): win64.only_here; '
+         '1 test of win64 skipped: win64.slow: their times'),
         ('a whole run after a run where a test failed', CONFIGS, (), [(('host',), None), WHOLE], True, ''),
     ]
 
     def test_only_a_whole_run_of_every_configuration_each_test_passed_is_written(self):
         outcomes = self.cases([(configured, broken, runs) for _, configured, broken, runs, _, _ in self.CASES])
-        for (what, _, _, runs, written, refusal), (status, said, before, after, began) in zip(self.CASES, outcomes):
+        for (what, _, _, runs, written, refusal), (status, said, before, after, began, kept) in zip(self.CASES,
+                                                                                                    outcomes):
             with self.subTest(what):
                 if not written:
                     self.assertEqual(status, 1, said)
                     self.assertIn(refusal, said)
                     self.assertEqual(after, before, 'a refused run changed the list')
+                    self.assertIsNone(kept, 'a refused run was kept as the list\'s')
                     continue
                 self.assertEqual(status, 0, said)
                 listed, heading = entries(after)
@@ -177,17 +223,26 @@ class TestCosts(unittest.TestCase):
                 # The rest of the file as it was.
                 cut = re.compile(re.escape('# The costs below') + r'.*?set\(LM_TEST_COSTS\n.*?\)\n', re.S)
                 self.assertEqual(cut.sub('', after), cut.sub('', before))
+                # The run's record writes the same list again.
+                self.assertIsNotNone(kept, 'no record of the run beside the list')
+                self.assertEqual(from_record(kept), list_block(after))
 
     def test_a_log_that_is_no_ctest_run_is_refused(self):
         outcome = re.compile(r'^Test (Passed\.|Failed\.|Pass Reason:|Fail Reason:)\n', re.M)
         cases = [
-            ('an empty log', lambda text: '', 'no start of a ctest run'),
-            ('a log of times without outcomes', lambda text: outcome.sub('', text), 'the run timed 0 of the 2'),
-            ('a log without its start', lambda text: re.sub(r'^Start testing: .*\n', '', text, flags=re.M),
+            ('an empty log', log_change(lambda text: ''), 'no start of a ctest run'),
+            ('a log of times without outcomes', log_change(lambda text: outcome.sub('', text)),
+             'the run timed 0 of the 2'),
+            ('a log without its start', log_change(lambda text: re.sub(r'^Start testing: .*\n', '', text, flags=re.M)),
              'no start of a ctest run'),
+            ('a run without its JUnit record', lambda folder: os.remove(os.path.join(folder, 'LastTest.junit.xml')),
+             'no record of which tests were skipped'),
+            ('the JUnit record of another run', log_change(lambda text: re.sub(r'(\d+/\d+ Test(?:ing)?: )win64\.quick',
+                                                                                r'\1win64.other', text)),
+             'the record of another run'),
         ]
         outcomes = self.cases([(CONFIGS, (), [self.WHOLE], change) for _, change, _ in cases])
-        for (what, _, refusal), (status, said, before, after, _) in zip(cases, outcomes):
+        for (what, _, refusal), (status, said, before, after, _, _) in zip(cases, outcomes):
             with self.subTest(what):
                 self.assertEqual(status, 1, said)
                 self.assertIn(refusal, said)
@@ -204,41 +259,27 @@ class TheList(unittest.TestCase):
     def git(self, *args):
         return subprocess.run(['git', '-C', ROOT] + list(args), capture_output=True, text=True)
 
-    def test_the_heading_is_the_scripts_and_names_a_run_that_was(self):
-        # The script's heading for a small run, its facts made the pattern's groups.
-        work = tempfile.mkdtemp()
-        try:
-            make_build(work, CONFIGS)
-            run_tests(work, CONFIGS)
-            done = subprocess.run([sys.executable, SCRIPT, work, '--min', str(MIN), '--check'], capture_output=True,
-                                  text=True)
-        finally:
-            shutil.rmtree(work)
-        self.assertEqual(done.returncode, 0, done.stdout)
-        words = done.stdout[:done.stdout.index('set(LM_TEST_COSTS')]
-        pattern = re.escape(words)
-        facts = [('listed', '2'), ('min', str(MIN)), ('began', re.search(r'began (.*?) at ', words)[1]),
-                 ('commit', '0123abcd'), ('timed', '5'), ('conditions', '2 processors, 2 jobs, load 0.5 as it began')]
-        for name, fact in facts:
-            self.assertIn(re.escape(fact), pattern, name)
-            pattern = pattern.replace(re.escape(fact), f'(?P<{name}>.+?)', 1)
-        m = re.fullmatch(pattern, self.heading, re.S)
-        self.assertTrue(m, f"the heading of the list is not in the script's words:\n{self.heading}")
+    def test_the_list_is_what_the_script_writes_from_the_run_it_names(self):
+        with open(LISTS) as f:
+            written = list_block(f.read())
+        with open(RECORD) as f:
+            record = f.read()
+        # Entry by entry, then the whole text (the heading's words and figures too).
+        again = from_record(record)
+        self.assertEqual(entries(written)[0], entries(again)[0],
+                         'the list is not the one the run it names gives (scripts/test-costs.py --record '
+                         f'{os.path.relpath(RECORD, ROOT)})')
+        self.assertEqual(written, again)
 
-        # The facts are those of a run.
-        seconds = [int(t) for _, t in self.listed]
-        self.assertEqual(int(m['listed']), len(self.listed), 'the heading counts another list')
-        self.assertLessEqual(len(self.listed), int(m['timed']), 'more tests listed than the run timed')
-        self.assertGreaterEqual(min(seconds, default=int(m['min'])), int(m['min']), 'a cost under the minimum')
-        self.assertEqual(self.listed, sorted(self.listed, key=lambda e: (-int(e[1]), e[0])),
-                         'the list is not in the script\'s order (longest first)')
-        self.assertRegex(m['conditions'], r'^\d+ processors, \d+ jobs, load [\d.]+ as it began$')
-        commit = m['commit']
+        # The run was: its commit is one of this tree's history, and it began after that commit and before now.
+        facts = dict(line.split(' ', 1) for line in record.splitlines() if line and not line.startswith('#'))
+        commit = facts['commit']
+        self.assertRegex(facts['conditions'], r'^\d+ processors, \d+ jobs, load [\d.]+ as it began$')
         self.assertEqual(self.git('rev-parse', '--verify', '--quiet', commit + '^{commit}').returncode, 0,
                          f'{commit} is no commit of this tree')
         self.assertEqual(self.git('merge-base', '--is-ancestor', commit, 'HEAD').returncode, 0,
                          f'{commit} is not in the history of HEAD')
-        began = calendar.timegm(time.strptime(m['began'], '%Y-%m-%d %H:%M UTC'))
+        began = calendar.timegm(time.strptime(facts['began'], '%Y-%m-%d %H:%M UTC'))
         made = int(self.git('log', '-1', '--format=%ct', commit).stdout)
         self.assertLessEqual(made // 60 * 60, began, f'the run began before {commit} was made')
         self.assertLessEqual(began, time.time(), 'the run begins later than now')

@@ -83,6 +83,22 @@ bool ProgramShowsAWindow()
     return Shown > 0;
 }
 
+// Ends the system's move or size loop of a window of this thread, leaving the
+// window where the drag left it; false when none runs. The loop holds the mouse
+// until the button's release: a capture started inside it takes that release,
+// and the loop then follows the pointer with no button down. Wine's loop goes
+// on when it loses the capture (ReleaseCapture, WM_CANCELMODE); a Return ends
+// it on both platforms, as when a user presses it during a drag, and it reads
+// the posted key before any input.
+bool EndMoveSizeLoop()
+{
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &Info) || !(Info.flags & GUI_INMOVESIZE) || !Info.hwndMoveSize)
+        return false;
+    return PostMessageW(Info.hwndMoveSize, WM_KEYDOWN, VK_RETURN, 0) != FALSE;
+}
+
 }  // namespace
 
 TCaptureCommands::TCaptureCommands(TCaptureCommandsHost& Host)
@@ -231,6 +247,16 @@ void TCaptureCommands::WMHotKey(TMessage& Message)
             break;
         }
     if (Row < 0) return;
+    // Pressed while a window is being moved or sized: the loop ends first and
+    // the hotkey comes again after it (once: should the loop go on, it is
+    // served inside it as before).
+    const bool Again = FHotkeyAfterMoveLoop;
+    FHotkeyAfterMoveLoop = false;
+    if (TCustomForm* Main = Application->MainForm();
+        !Again && Main && Main->HandleAllocated() && EndMoveSizeLoop()) {
+        FHotkeyAfterMoveLoop = PostMessageW(Main->Handle(), WM_HOTKEY, Message.WParam, Message.LParam) != FALSE;
+        return;
+    }
     EndColorPick();
     if (BroughtModalForward()) {
         ReleaseModifiers();

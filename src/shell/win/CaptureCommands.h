@@ -117,6 +117,8 @@ private:
     std::unique_ptr<DArAdozuDeve> FImageSnap;
     TfrmDelayTime* FDelayWindow = nullptr;
     bool FCaptureByHotkey = false;
+    // A hotkey pressed during a move or size loop was sent again to come after it.
+    bool FHotkeyAfterMoveLoop = false;
     bool FBusy = false;
     bool FLastGrabComposed = false;
     static constexpr Cardinal KeysBackTimer = 1;
