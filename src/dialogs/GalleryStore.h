@@ -178,7 +178,7 @@ public:
     // under the id lock (another program may have taken ids meanwhile), the
     // larger of it and ours is increased past every id whose stored file
     // Files\ holds, and "Catalog.dat" is saved at once. A counter at the
-    // highest id starts again past the highest id the tables and Files\
+    // highest id starts again past the highest id Files\ and the tables
     // hold now (the files that took the numbers may have gone); when that is
     // the highest id, EItemIdsUsedUp is raised, naming the file that holds
     // it, and nothing changes.

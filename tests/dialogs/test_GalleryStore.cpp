@@ -6,6 +6,7 @@
 // folder's tables and pictures, and the backup and its restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1015,9 +1016,17 @@ TEST(GalleryStore, WhatADeleteCouldNotRemoveGoesOnceItCanAndNothingElse)
         WritePicture(Files + u"2.png.vuxa", 1, 1);
         WritePicture(Files + u"9.png", 1, 1);
         S->Save();
+        // Names only: a held file does not open for reading.
         auto Stored = [&] {
             std::vector<String> Names;
-            for (const auto& [Name, Bytes] : FolderFiles(Files)) Names.push_back(Name);
+            TSearchRec F;
+            if (FindFirst(Files + u"*", faAnyFile, F) == 0) {
+                do
+                    if (!(F.Attr & faDirectory)) Names.push_back(F.Name);
+                while (FindNext(F) == 0);
+                FindClose(F);
+            }
+            std::sort(Names.begin(), Names.end());
             return Names;
         };
         auto First = std::make_unique<THeldFile>(Files + u"1.png");
