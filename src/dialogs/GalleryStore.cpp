@@ -698,8 +698,9 @@ std::vector<String> TGalleryStore::DeleteStoredFile(const String& Stored)
     if (!IsPlainFileName(Stored)) return {};
     const String File = FilesFolder() + Stored;
     std::vector<String> Left;
+    // Asked only after a refusal: a delete costs what it did before.
     for (const String& Name : {File, SidecarName(File)})
-        if (FileExists(Name) && !DeleteFile(Name) && FileExists(Name)) Left.push_back(Name);
+        if (!DeleteFile(Name) && FileExists(Name)) Left.push_back(Name);
     if (Left.empty()) return Left;
     try {
         TFileStream Made(UnfinishedDeleteMarker(File), fmCreate);
