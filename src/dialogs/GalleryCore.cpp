@@ -90,6 +90,15 @@ String DeleteCategoryQuestion(const String& Name)
                       GetLangText(CommonText::DeleteCategoryQuestionEnd));
 }
 
+String FilesNotDeletedMessage(const std::vector<String>& Files)
+{
+    constexpr size_t Named = 10;
+    String Text = GetLangText(GalleryText::FilesNotDeletedYet) + u"\n";
+    for (size_t I = 0; I < Files.size() && I < Named; ++I) Text += u"\n" + QuotedName(Files[I]);
+    if (Files.size() > Named) Text += u"\n" + Ellipsis();
+    return Text;
+}
+
 String DeleteImagesQuestion(Integer Count) { return Counted(GetLangText(GalleryText::DeleteSelectedImages), Count); }
 
 String ThumbnailSizeTitle(Integer Width, Integer Height)

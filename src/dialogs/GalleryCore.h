@@ -33,6 +33,9 @@ String CategoryNodeText(const String& Name, Integer Count);
 // images; Count selected images and their files.
 String DeleteCategoryQuestion(const String& Name);
 String DeleteImagesQuestion(Integer Count);
+// A delete could not remove Files now (another program holds them): they
+// go once they can. The first ten are named, each on a line of its own.
+String FilesNotDeletedMessage(const std::vector<String>& Files);
 // The thumbnail slider's balloon: the size, Width x Height.
 String ThumbnailSizeTitle(Integer Width, Integer Height);
 // An image that could not be added, Refusal saying which and why (a picture

@@ -113,14 +113,23 @@ void WriteStoredFile(const String& Dest, TWrite&& Write)
         Write();
     } catch (...) {
         DeleteFile(Dest);  // a writer that fails half-way may leave a part behind
-        DeleteFile(Marker);
+        // A part the system will not delete keeps its marker for the clean-up.
+        if (!FileExists(Dest)) DeleteFile(Marker);
         throw;
     }
+}
+
+// A name of a file right inside Files\ (a table's cell says it).
+bool IsPlainFileName(const String& Name)
+{
+    return !Name.empty() && Name != u"." && Name != u".." && Name.find_first_of(u"\\/:") == String::npos;
 }
 
 }  // namespace
 
 String UnfinishedAddMarker(const String& StoredFile) { return StoredFile + u".adding"; }
+
+String UnfinishedDeleteMarker(const String& StoredFile) { return StoredFile + u".deleting"; }
 
 bool IsValidCategoryName(const String& Name)
 {
@@ -297,17 +306,9 @@ void TGalleryStore::CreateDefaultCatalog()
                                     {2, 0, GalleryText::Other},
                                     {1, -1, GalleryText::Cliparts}};
     FCatalog->Empty();
-    for (const TDefault& D : Rows) {
-        auto Row = std::make_unique<TRow>(FCatalog.get());
-        for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
-        Row->GetItem(ccPosition)->SetValue(D.Position);
-        Row->GetItem(ccParent)->SetValue(D.Parent);
-        Row->GetItem(ccName)->SetText(FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(D.Text)));
-        Row->GetItem(ccKind)->SetValue(0);
-        Row->GetItem(ccDeleted)->SetValue(0);
-        Row->GetItem(ccCount)->SetValue(0);
-        FCatalog->AddItem(std::move(Row));
-    }
+    for (const TDefault& D : Rows)
+        FCatalog->AddItem(NewCategoryRow(FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(D.Text)),
+                                         D.Parent, D.Position, false));
     FCatalog->GetProp(CatalogPropShown)->SetValue(1);
     FCatalog->GetProp(CatalogPropLastId)->SetValue(0);
     KeepClearOfOldTables();
@@ -329,8 +330,36 @@ void TGalleryStore::KeepClearOfOldTables()
     // goes past every id the folder holds. (A new category is kept off the
     // old tables as it comes, by KeepNewCategoryClear: rows for every index
     // up to the highest table's number would cost what that number names.)
-    Integer LastId = 0;
+    String Holder;
+    FCatalog->GetProp(CatalogPropLastId)->SetValue(HighestHeldId(Holder));
+}
+
+Integer TGalleryStore::HighestHeldId(String& Holder) const
+{
+    Integer Highest = 0;
+    Holder.clear();
+    // The files first: a row whose file is there names the same one.
     TSearchRec F;
+    if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
+        do {
+            String Stored;
+            const Integer Id = !(F.Attr & faDirectory) ? StoredItemOf(F.Name, Stored) : 0;
+            if (Id > Highest) {
+                Highest = Id;
+                Holder = FilesFolder() + F.Name;
+            }
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    auto RowsOf = [&](TDataTable& Table) {
+        for (Integer I = 0; I < Table.ItemCount(); ++I) {
+            TRow* Row = Table.GetItem(I);
+            const Integer Id = IntCell(Row, icId);
+            if (Id <= Highest) continue;
+            Highest = Id;
+            Holder = FilesFolder() + (Row->ItemCount() > icFile ? Row->GetItem(icFile)->Text() : String());
+        }
+    };
     if (FindFirst(FFolder + u"*.dat", faAnyFile, F) == 0) {
         do {
             if ((F.Attr & faDirectory) || !IsImageTableName(F.Name)) continue;
@@ -339,33 +368,35 @@ void TGalleryStore::KeepClearOfOldTables()
                 Table->Load(FFolder + F.Name);
             } catch (const Exception&) {
             }
-            for (Integer I = 0; I < Table->ItemCount(); ++I) LastId = std::max(LastId, IntCell(Table->GetItem(I), icId));
+            RowsOf(*Table);
         } while (FindNext(F) == 0);
         FindClose(F);
     }
-    if (FindFirst(FilesFolder() + u"*", faAnyFile, F) == 0) {
-        do {
-            String Stored;
-            if (!(F.Attr & faDirectory)) LastId = std::max(LastId, StoredItemOf(F.Name, Stored));
-        } while (FindNext(F) == 0);
-        FindClose(F);
-    }
-    FCatalog->GetProp(CatalogPropLastId)->SetValue(LastId);
+    // Rows moved or added in memory since their tables were saved.
+    for (const auto& [Category, Table] : FTables) RowsOf(*Table);
+    return Highest;
+}
+
+std::unique_ptr<TRow> TGalleryStore::NewCategoryRow(const String& Name, Integer Parent, Integer Position,
+                                                    bool Deleted) const
+{
+    auto Row = std::make_unique<TRow>(FCatalog.get());
+    for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
+    Row->GetItem(ccPosition)->SetValue(Position);
+    Row->GetItem(ccParent)->SetValue(Parent);
+    Row->GetItem(ccName)->SetText(Name);
+    Row->GetItem(ccKind)->SetValue(0);
+    if (Deleted) Row->GetItem(ccDeleted)->SetAsBool(true);
+    else Row->GetItem(ccDeleted)->SetValue(0);
+    Row->GetItem(ccCount)->SetValue(0);
+    return Row;
 }
 
 void TGalleryStore::KeepNewCategoryClear()
 {
-    if (!FCatalog) return;
     while (FileExists(ImageTableFileName(FCatalog->ItemCount()))) {
-        auto Row = std::make_unique<TRow>(FCatalog.get());
-        for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
-        Row->GetItem(ccPosition)->SetValue(FCatalog->ItemCount());
-        Row->GetItem(ccParent)->SetValue(-1);
-        Row->GetItem(ccName)->SetText(IntToStr(FCatalog->ItemCount()));
-        Row->GetItem(ccKind)->SetValue(0);
-        Row->GetItem(ccDeleted)->SetAsBool(true);
-        Row->GetItem(ccCount)->SetValue(0);
-        FCatalog->AddItem(std::move(Row));
+        const Integer Index = FCatalog->ItemCount();
+        FCatalog->AddItem(NewCategoryRow(IntToStr(Index), -1, Index, true));
     }
 }
 
@@ -388,20 +419,19 @@ Integer TGalleryStore::ShownCategory() const
 
 void TGalleryStore::SetShownCategory(Integer Category) { FCatalog->GetProp(CatalogPropShown)->SetValue(Category); }
 
+Integer TGalleryStore::AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind)
+{
+    KeepNewCategoryClear();
+    auto Row = NewCategoryRow(Name, Parent, Position, false);
+    Row->GetItem(ccKind)->SetValue(Kind);
+    FCatalog->AddItem(std::move(Row));
+    return FCatalog->ItemCount() - 1;
+}
+
 Integer TGalleryStore::AddCategory(const String& Name, Integer Parent, Integer Position)
 {
     if (!IsValidCategoryName(Name) || (Parent != -1 && !IsLiveCategory(Parent))) return -1;
-    KeepNewCategoryClear();
-    auto Row = std::make_unique<TRow>(FCatalog.get());
-    for (Integer I = 0; I < CategoryCellCount; ++I) Row->AddItem(String());
-    Row->GetItem(ccPosition)->SetValue(Position);
-    Row->GetItem(ccParent)->SetValue(Parent);
-    Row->GetItem(ccName)->SetText(Name);
-    Row->GetItem(ccKind)->SetValue(0);
-    Row->GetItem(ccDeleted)->SetValue(0);
-    Row->GetItem(ccCount)->SetValue(0);
-    FCatalog->AddItem(std::move(Row));
-    return FCatalog->ItemCount() - 1;
+    return AppendCategory(Name, Parent, Position);
 }
 
 bool TGalleryStore::TakeBackCategory(Integer Category)
@@ -488,12 +518,26 @@ Integer TGalleryStore::NextItemId()
         // A backup restored brings back a counter below the pictures stored
         // since, which stay in the folder: an id whose file is there is
         // passed over, never written over.
+        bool Recounted = false;
         for (;;) {
             // Past the highest id the counter would wrap to a negative one,
-            // which names no stored file the gallery can tell from a failed add.
-            if (Last >= std::numeric_limits<Integer>::max())
-                throw EItemIdsUsedUp(
-                    FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(GalleryText::NoItemIdLeft)));
+            // which names no stored file the gallery can tell from a failed
+            // add. The file that took the highest may have gone since: the
+            // count starts again past what the folder holds now.
+            if (Last >= std::numeric_limits<Integer>::max()) {
+                String Holder;
+                const Integer Held = Recounted ? Last : HighestHeldId(Holder);
+                Recounted = true;
+                if (Held >= std::numeric_limits<Integer>::max()) {
+                    auto Text = [&](GalleryText T) {
+                        return FPlatform.LangText(TLangGroupOf<GalleryText>::Group, LangRow(T));
+                    };
+                    throw EItemIdsUsedUp(
+                        FileMessage(Text(GalleryText::NoItemIdLeft), Holder, Text(GalleryText::FreeTheHighestId)));
+                }
+                Last = Held;
+                continue;
+            }
             if (!StoredIdTaken(Last + 1)) break;
             ++Last;
         }
@@ -570,11 +614,12 @@ void TGalleryStore::AddImageRow(Integer Category, std::unique_ptr<TRow> Row, Int
     } catch (...) {
         // A stored file that no row names would stay in the folder for good:
         // the row and the file go together (the disk is usually full then).
+        // One the system will not delete keeps its marker for the clean-up.
         const Integer At = Table->IndexOfId(Added->Id());
         if (At >= 0) Table->RemoveItemByIndex(At);
         NeedsSort->SetText(WasNeedsSort);
         DeleteFile(Dest);
-        DeleteFile(UnfinishedAddMarker(Dest));
+        if (!FileExists(Dest)) DeleteFile(UnfinishedAddMarker(Dest));
         throw;
     }
     // Named now: the file is no longer the clean-up's to take.
@@ -612,6 +657,7 @@ void TGalleryStore::Save()
     std::vector<String> Names{CatalogFileName()};
     for (const auto& [Category, Table] : FTables) Names.push_back(ImageTableFileName(Category));
     NamingRefusedTable(Names, [&] { WriteTables(); });
+    if (FDeletesPending) RemoveMarkedFiles(false, 0);
 }
 
 void TGalleryStore::WriteTables()
@@ -646,24 +692,61 @@ Integer TGalleryStore::CounterOnDisk() const
     return OnDisk->PropCount() > CatalogPropLastId ? StrToIntDef(OnDisk->GetProp(CatalogPropLastId)->Text(), 0) : 0;
 }
 
-Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
+std::vector<String> TGalleryStore::DeleteStoredFile(const String& Stored)
+{
+    // A cell naming a path would reach outside Files\.
+    if (!IsPlainFileName(Stored)) return {};
+    const String File = FilesFolder() + Stored;
+    std::vector<String> Left;
+    // Asked only after a refusal: a delete costs what it did before.
+    for (const String& Name : {File, SidecarName(File)})
+        if (!DeleteFile(Name) && FileExists(Name)) Left.push_back(Name);
+    if (Left.empty()) return Left;
+    try {
+        TFileStream Made(UnfinishedDeleteMarker(File), fmCreate);
+        FDeletesPending = true;
+    } catch (const Exception&) {
+        // A folder that takes no new file: the files are still said.
+    }
+    return Left;
+}
+
+Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore) { return RemoveMarkedFiles(true, WrittenBefore); }
+
+Integer TGalleryStore::RemoveMarkedFiles(bool Adds, TDateTime AddsBefore)
 {
     if (!FCatalog) return 0;
-    // Only a file an add of ours marked may go: a stored name no table gives
-    // may be the user's only copy of a picture whose catalogue was lost.
-    std::vector<String> Markers;
+    // Only a file an add or a delete of ours marked may go: a stored name no
+    // table gives may be the user's only copy of a picture whose catalogue
+    // was lost.
+    struct TMarked {
+        String Stored, Marker;
+    };
+    std::vector<TMarked> Marked;
     TSearchRec F;
-    if (FindFirst(FilesFolder() + u"*.adding", faAnyFile, F) == 0) {
+    if (Adds && FindFirst(FilesFolder() + u"*.adding", faAnyFile, F) == 0) {
         do {
-            if ((F.Attr & faDirectory) || F.TimeStamp >= WrittenBefore) continue;
+            if ((F.Attr & faDirectory) || F.TimeStamp >= AddsBefore) continue;
             String Stored;
             const String Name = ChangeFileExt(F.Name, String());
             if (UnfinishedAddMarker(Name) == F.Name && StoredItemOf(Name, Stored) > 0 && Stored == Name)
-                Markers.push_back(Name);
+                Marked.push_back({Name, F.Name});
         } while (FindNext(F) == 0);
         FindClose(F);
     }
-    if (Markers.empty()) return 0;
+    // A delete marks whatever name its row gave.
+    bool Deletes = false;
+    if (FindFirst(FilesFolder() + u"*.deleting", faAnyFile, F) == 0) {
+        do {
+            const String Name = ChangeFileExt(F.Name, String());
+            if ((F.Attr & faDirectory) || UnfinishedDeleteMarker(Name) != F.Name || !IsPlainFileName(Name)) continue;
+            Marked.push_back({Name, F.Name});
+            Deletes = true;
+        } while (FindNext(F) == 0);
+        FindClose(F);
+    }
+    FDeletesPending = Deletes;
+    if (Marked.empty()) return 0;
     // Every numbered table of the folder names files, loaded or not, live
     // category or not (a deleted one may still be on its way out).
     std::set<String> Named;
@@ -693,16 +776,24 @@ Integer TGalleryStore::RemoveUnnamedFiles(TDateTime WrittenBefore)
             Named.insert(AnsiUpperCase(Table->GetItem(I)->GetItem(icFile)->Text()));
 
     Integer Removed = 0;
-    for (const String& Stored : Markers) {
-        const String File = FilesFolder() + Stored;
-        if (!Named.count(AnsiUpperCase(Stored))) {
-            for (const String& Left : {File, SidecarName(File)})
-                if (FileExists(Left) && DeleteFile(Left)) ++Removed;
-            // Kept while its file could not go, so that a later opening tries again.
-            if (FileExists(File)) continue;
+    bool Kept = false;
+    for (const TMarked& M : Marked) {
+        const String File = FilesFolder() + M.Stored;
+        if (!Named.count(AnsiUpperCase(M.Stored))) {
+            bool Left = false;
+            for (const String& Name : {File, SidecarName(File)}) {
+                if (FileExists(Name) && DeleteFile(Name)) ++Removed;
+                Left = Left || FileExists(Name);
+            }
+            // Kept while a file of it could not go, so that a later try takes it.
+            if (Left) {
+                Kept = Kept || M.Marker == UnfinishedDeleteMarker(M.Stored);
+                continue;
+            }
         }
-        DeleteFile(UnfinishedAddMarker(File));
+        DeleteFile(FilesFolder() + M.Marker);
     }
+    FDeletesPending = Kept;
     return Removed;
 }
 

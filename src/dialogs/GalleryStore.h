@@ -144,16 +144,17 @@ public:
     Integer ShownCategory() const;
     void SetShownCategory(Integer Category);
     bool IsLiveCategory(Integer Category) const;
-    // Appends a category row (position, parent, name, kind 0) after
-    // KeepNewCategoryClear; its image table is written at the next Save. -1
-    // (nothing added) for an invalid name or parent.
+    // Appends the row of a new category (position, parent, name, kind), the
+    // one road by which categories come (the tree's new nodes too): while the
+    // folder holds the table file of the index the row would take (a
+    // catalogue lost or restored from an older backup), that index keeps a
+    // deleted row, never opened, so that the new category does not show that
+    // table's pictures nor delete them with itself. Its image table is
+    // written at the next Save. Returns its index.
+    Integer AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind = 0);
+    // The same for a name and parent checked first: -1 (nothing added) for
+    // an invalid name or parent.
     Integer AddCategory(const String& Name, Integer Parent, Integer Position);
-    // To be called before a category row is appended (the tree appends its
-    // own): while the folder holds the table file of the index the row would
-    // take (a catalogue lost or restored from an older backup), that index
-    // keeps a deleted row, never opened, so that the new category does not
-    // show that table's pictures nor delete them with itself.
-    void KeepNewCategoryClear();
     // Takes back Category, added last and holding no image: its row, its
     // table and the table's file go, as if it had never been added. False
     // (nothing changes) for any other category: rows are never taken out
@@ -176,9 +177,11 @@ public:
     // Hands out the next item id: the counter is re-read from "Catalog.dat"
     // under the id lock (another program may have taken ids meanwhile), the
     // larger of it and ours is increased past every id whose stored file
-    // Files\ holds, and "Catalog.dat" is saved at once.
-    // Raises EItemIdsUsedUp, changing nothing, when the counter stands at
-    // the highest id.
+    // Files\ holds, and "Catalog.dat" is saved at once. A counter at the
+    // highest id starts again past the highest id Files\ and the tables
+    // hold now (the files that took the numbers may have gone); when that is
+    // the highest id, EItemIdsUsedUp is raised, naming the file that holds
+    // it, and nothing changes.
     Integer NextItemId();
     // Whether Files\ holds a stored picture (or its sidecar) of the id.
     bool StoredIdTaken(Integer Id) const;
@@ -208,17 +211,28 @@ public:
     // them or (when any write fails, which raises) none. The item id counter
     // written is never below the one on disk, which the other program may
     // have raised meanwhile. A table another program took since it was read
-    // fails the save as ETableNotOpened, naming it.
+    // fails the save as ETableNotOpened, naming it. Then the files that
+    // deletes of this store could not remove are tried again, the tables on
+    // disk now naming what the window shows.
     void Save();
 
-    // Deletes what an add of this program left when it stopped between a
-    // stored file and its row (the program ended): a stored file whose add
-    // marker was written before WrittenBefore (another add may be under way)
-    // and that no image table names, with its sidecar and the marker. A
-    // file without a marker is never deleted, whatever names it: after a
-    // catalogue is lost or an older one restored, nothing names the user's
-    // pictures. Nothing at all goes when a table of the folder does not
-    // read, as its files would look unnamed. The number of files deleted.
+    // Deletes the stored file Stored (a name in Files\) and its sidecar, for
+    // a row taken out. What the system will not delete now (another program
+    // holds it) is marked (UnfinishedDeleteMarker) for RemoveUnnamedFiles,
+    // which deletes it once it can; returned by its full path, to be said.
+    std::vector<String> DeleteStoredFile(const String& Stored);
+
+    // Deletes what an add or a delete of this program left in Files\: a
+    // stored file that no image table names, with its sidecar and marker,
+    // when its add marker was written before WrittenBefore (the program
+    // ended between the file and its row; another add may be under way) or
+    // it has a delete's marker (the file was held when its row went). A
+    // marked file that a table names stays and loses its marker; a marker
+    // whose file will not go yet stays for the next try. A file without a
+    // marker is never deleted, whatever names it: after a catalogue is lost
+    // or an older one restored, nothing names the user's pictures. Nothing
+    // at all goes when a table of the folder does not read, as its files
+    // would look unnamed. The number of files deleted.
     Integer RemoveUnnamedFiles(TDateTime WrittenBefore);
     // Deletes the temporaries that saves of the folder's tables and stored
     // files leave when the program ends midway (a copy of a large photo takes
@@ -231,8 +245,19 @@ private:
     // Save's writes, under the id lock.
     void WriteTables();
     void CreateDefaultCatalog();
+    // A category row of the catalogue's layout, not yet appended.
+    std::unique_ptr<TRow> NewCategoryRow(const String& Name, Integer Parent, Integer Position, bool Deleted) const;
+    // Before a category row is appended: see AppendCategory.
+    void KeepNewCategoryClear();
     // Starts the new catalogue's item id counter past every id the folder holds.
     void KeepClearOfOldTables();
+    // The highest item id that a stored file in Files\ (a picture or its
+    // sidecar) or a row of an image table (on disk or loaded) holds, 0 for
+    // none; Holder is then the file's path (the row's stored file).
+    Integer HighestHeldId(String& Holder) const;
+    // RemoveUnnamedFiles for the markers of adds written before AddsBefore
+    // (none when Adds is false) and of deletes.
+    Integer RemoveMarkedFiles(bool Adds, TDateTime AddsBefore);
     // The item id counter of "Catalog.dat" as on disk (0 when none).
     Integer CounterOnDisk() const;
     std::unique_ptr<TDataTable> LoadImageTable(Integer Category);
@@ -252,15 +277,21 @@ private:
     String FLastCreatedFile;
     TImageLoadStatus FLastDecodeStatus;
     TCatalogDamage FCatalogDamage;
+    // A delete's marker may lie in Files\ (one was written, or the opening
+    // left one): each Save tries them again.
+    bool FDeletesPending = false;
 };
 
 // The marker an add keeps beside the stored file it writes until the row
 // naming that file is saved: StoredFile + ".adding".
 String UnfinishedAddMarker(const String& StoredFile);
+// The marker a delete leaves beside a stored file (or beside the name of one
+// whose sidecar stays) that the system would not delete when its row went:
+// StoredFile + ".deleting".
+String UnfinishedDeleteMarker(const String& StoredFile);
 
-// An add refused because the item id counter stands at the highest id (a
-// stored file of that number in the folder when its catalogue was made
-// again, or another program's counter): worded for the user.
+// An add refused because a stored file or a row holds the highest id (a
+// file of that number put in the folder): worded for the user, naming it.
 class EItemIdsUsedUp : public Exception, public TWordedForUser {
 public:
     explicit EItemIdsUsedUp(const String& Message) : Exception(Message) {}

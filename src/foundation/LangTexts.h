@@ -696,7 +696,9 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(DamagedFileNotKept, 129) \
     X(GalleryFolderGone, 130) \
     X(GalleryNotOpened, 131) \
-    X(NoItemIdLeft, 132)
+    X(NoItemIdLeft, 132) \
+    X(FreeTheHighestId, 133) \
+    X(FilesNotDeletedYet, 134)
 
 // Group 7: the screen capture and the colour picker.
 #define LM_CAPTURE_TEXTS(X) \

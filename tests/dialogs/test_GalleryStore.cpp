@@ -6,10 +6,12 @@
 // folder's tables and pictures, and the backup and its restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
 
+#include "HeldFile.h"
 #include "SaveFaults.h"
 #include "TempFolder.h"
 
@@ -19,6 +21,7 @@
 #include "dialogs/GalleryStore.h"
 #include "foundation/HyFileUtils_Pack.h"
 #include "foundation/HyFileUtils.h"
+#include "foundation/LangTexts.h"
 
 using namespace Gallery;
 
@@ -852,7 +855,7 @@ TEST(GalleryStore, NoItemIdPassesTheHighest)
                         ADD_FAILURE() << "an id past the highest was handed out";
                     } catch (const EItemIdsUsedUp& E) {
                         EXPECT_TRUE(WordedForUser(E));
-                        EXPECT_EQ(E.Message(), u"T6_132");
+                        EXPECT_EQ(E.Message(), FileMessage(u"T6_132", Folder + u"Files\\2147483647.png", u"T6_133"));
                     }
                     EXPECT_EQ(FolderFiles(Folder + u"Files\\"), Before);
                     EXPECT_EQ(FolderFiles(Folder), Tables);
@@ -861,6 +864,208 @@ TEST(GalleryStore, NoItemIdPassesTheHighest)
             }
         }
         EXPECT_EQ(ReadFirstLine(Folder + u"Files\\" + C.Stored), u"7 7");
+    }
+}
+
+// After a file of the highest number refused an add, the user takes it away:
+// the next add takes the id after the highest that Files\ and the tables (on
+// disk or in memory) hold now, never one of theirs, and the counter saved
+// says so. While a file or a row holds the highest, the refusal names it.
+// The counter once stayed at the highest, and every later add was refused
+// naming no file.
+TEST(GalleryStore, TheIdsStartAgainPastWhatTheFolderHoldsOnceTheHighestIsFreed)
+{
+    TTempFolder Dir;
+    TFakePlatform P;
+    const String Folder = Dir / u"G\\";
+    const String Files = Folder + u"Files\\";
+    ForceDirectories(Files);
+    WritePicture(Files + u"7.png", 7, 7);
+    WritePicture(Files + u"2147483646.png", 7, 7);
+    WritePicture(Dir / u"a.png", 5, 5);
+    TGalleryStore S(Folder, P);
+    S.Open();
+    ASSERT_EQ(S.CreateImageData(Dir / u"a.png", 1), 2147483647);
+    auto Refused = [&](const String& Holder) {
+        const auto Before = FolderFiles(Files);
+        try {
+            S.CreateImageData(Dir / u"a.png", 1);
+            ADD_FAILURE() << "an id past the highest was handed out";
+        } catch (const EItemIdsUsedUp& E) {
+            EXPECT_EQ(E.Message(), FileMessage(u"T6_132", Holder, u"T6_133"));
+        }
+        EXPECT_EQ(FolderFiles(Files), Before);
+    };
+    auto TakeOut = [&](Integer Category, Integer Id) {
+        TDataTable* T = S.ImageTable(Category);
+        const Integer Row = T->IndexOfValue(icId, Id);
+        ASSERT_GE(Row, 0);
+        S.DeleteStoredFile(T->GetItem(Row)->GetItem(icFile)->Text());
+        T->RemoveItemByIndex(Row);
+    };
+    Refused(Files + u"2147483647.png");
+    // Its file deleted outside the gallery: its row still holds the number,
+    // and so does the table on disk until it is saved without the row.
+    ASSERT_TRUE(DeleteFile(Files + u"2147483647.png"));
+    Refused(Files + u"2147483647.png");
+    TakeOut(1, 2147483647);
+    Refused(Files + u"2147483647.png");
+    S.Save();
+    EXPECT_EQ(S.CreateImageData(Dir / u"a.png", 1), 2147483647);
+    Refused(Files + u"2147483647.png");
+    // Both high files gone: past 7.png; then past a row of another category
+    // whose file is gone.
+    TakeOut(1, 2147483647);
+    S.Save();
+    ASSERT_TRUE(DeleteFile(Files + u"2147483646.png"));
+    EXPECT_EQ(S.CreateImageData(Dir / u"a.png", 3), 8);
+    S.ImageTable(3)->GetItem(0)->GetItem(icId)->SetValue(100);
+    S.ImageTable(3)->GetItem(0)->GetItem(icFile)->SetText(u"100.png");
+    S.Save();
+    ASSERT_TRUE(DeleteFile(Files + u"8.png"));
+    auto Catalog = NewCatalogTable();
+    Catalog->Load(Folder + u"Catalog.dat");
+    Catalog->GetProp(CatalogPropLastId)->SetValue(2147483647);
+    Catalog->SaveAs(Folder + u"Catalog.dat");
+    TGalleryStore Again(Folder, P);
+    Again.Open();
+    EXPECT_EQ(Again.CreateImageData(Dir / u"a.png", 1), 101);
+    Catalog->Load(Folder + u"Catalog.dat");
+    EXPECT_EQ(Catalog->GetProp(CatalogPropLastId)->Text(), u"101");
+}
+
+// The program ends after an add wrote its stored file and before the row
+// naming it was saved (what the folder holds then is taken as the table's
+// save starts), on each road that stores a picture: the file left is marked,
+// and the clean-up at the next opening removes it and nothing else.
+TEST(GalleryStore, AProgramEndingBetweenAStoredFileAndItsRowLeavesItToTheCleanUp)
+{
+    const struct {
+        const char16_t* Source;  // null: a capture
+        const char16_t* Stored;
+    } Cases[] = {{u"x.png", u"2.png"}, {u"odd.tga", u"2.png"}, {nullptr, u"2.png"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Source ? UTF8Encode(C.Source) : "a capture");
+        TTempFolder Dir;
+        TFakePlatform P;
+        const String Folder = Dir / u"G\\";
+        const String Ended = Dir / u"Ended\\";
+        WritePicture(Dir / u"x.png", 2, 2);
+        WritePicture(Dir / u"odd.tga", 3, 3);
+        TGalleryStore S(Folder, P);
+        S.Open();
+        ASSERT_EQ(S.CreateImageData(Dir / u"x.png", 1), 1);
+        bool Taken = false;
+        SaveStreamFactory = [&](const String& TempName) -> std::unique_ptr<TFileStream> {
+            if (!Taken && ExtractFileName(TempName).find(u"1.dat") != String::npos) {
+                Taken = true;
+                for (const String& Sub : {String(), String(u"Files\\")}) {
+                    ForceDirectories(Ended + Sub);
+                    for (const auto& [Name, Bytes] : FolderFiles(Folder + Sub)) {
+                        TFileStream F(Ended + Sub + Name, fmCreate);
+                        if (!Bytes.empty()) F.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+                    }
+                }
+            }
+            return std::make_unique<TFileStream>(TempName, fmCreate | fmShareExclusive);
+        };
+        struct TReset {
+            ~TReset() { SaveStreamFactory = nullptr; }
+        } Reset;
+        if (C.Source) {
+            ASSERT_EQ(S.CreateImageData(Dir / C.Source, 1), 2);
+        } else {
+            TCustomBitmap32 B;
+            B.SetSize(4, 4);
+            S.SetShownCategory(1);
+            ASSERT_EQ(S.AddCapturedImage(&B, ifPng, u"shot"), 2);
+        }
+        ASSERT_TRUE(Taken);
+        ASSERT_TRUE(FileExists(Ended + u"Files\\" + C.Stored));
+        TGalleryStore After(Ended, P);
+        After.Open();
+        EXPECT_EQ(After.RemoveUnnamedFiles(Now() + 1), 1);
+        std::vector<String> Left;
+        for (const auto& [Name, Bytes] : FolderFiles(Ended + u"Files\\")) Left.push_back(Name);
+        EXPECT_EQ(Left, std::vector<String>{u"1.png"});
+        // Where the program went on, the row names the file and no marker is left.
+        EXPECT_EQ(FolderFiles(Folder + u"Files\\").size(), 2u);
+    }
+}
+
+// A stored file (or its document file) that another program holds as its
+// row is deleted stays, marked, and the delete names it; it goes once it is
+// let go: at the window's next save, or at the next opening after the
+// program ended. A file whose row came back (the program ended before the
+// table without it was saved) stays and loses its mark; a file without a
+// mark stays whatever names it; a row's name that is a path deletes nothing
+// outside Files\. Such files once stayed for good, said nowhere.
+TEST(GalleryStore, WhatADeleteCouldNotRemoveGoesOnceItCanAndNothingElse)
+{
+    enum TFreed { AtTheSave, AtTheNextOpening, RowCameBack };
+    for (const TFreed Freed : {AtTheSave, AtTheNextOpening, RowCameBack}) {
+        SCOPED_TRACE(Freed);
+        TTempFolder Dir;
+        TFakePlatform P;
+        const String Folder = Dir / u"G\\";
+        const String Files = Folder + u"Files\\";
+        WritePicture(Dir / u"a.png", 5, 5);
+        auto S = std::make_unique<TGalleryStore>(Folder, P);
+        S->Open();
+        for (Integer I = 0; I < 3; ++I) ASSERT_EQ(S->CreateImageData(Dir / u"a.png", 1), I + 1);
+        WritePicture(Files + u"2.png.vuxa", 1, 1);
+        WritePicture(Files + u"9.png", 1, 1);
+        S->Save();
+        // Names only: a held file does not open for reading.
+        auto Stored = [&] {
+            std::vector<String> Names;
+            TSearchRec F;
+            if (FindFirst(Files + u"*", faAnyFile, F) == 0) {
+                do
+                    if (!(F.Attr & faDirectory)) Names.push_back(F.Name);
+                while (FindNext(F) == 0);
+                FindClose(F);
+            }
+            std::sort(Names.begin(), Names.end());
+            return Names;
+        };
+        auto First = std::make_unique<THeldFile>(Files + u"1.png");
+        auto Second = std::make_unique<THeldFile>(Files + u"2.png.vuxa");
+        if (!First->Held()) GTEST_SKIP() << "no file can be held by another program here";
+        TDataTable* T = S->ImageTable(1);
+        std::vector<String> Left;
+        for (Integer Id : {1, 2}) {
+            const Integer Row = T->IndexOfValue(icId, Id);
+            const std::vector<String> L = S->DeleteStoredFile(T->GetItem(Row)->GetItem(icFile)->Text());
+            Left.insert(Left.end(), L.begin(), L.end());
+            T->RemoveItemByIndex(Row);
+        }
+        EXPECT_EQ(Left, (std::vector<String>{Files + u"1.png", Files + u"2.png.vuxa"}));
+        EXPECT_TRUE(S->DeleteStoredFile(u"..\\Catalog.dat").empty());
+        EXPECT_TRUE(FileExists(Folder + u"Catalog.dat"));
+        EXPECT_EQ(Stored(), (std::vector<String>{u"1.png", u"1.png.deleting", u"2.png.deleting", u"2.png.vuxa",
+                                                 u"3.png", u"9.png"}));
+        if (Freed == RowCameBack) {
+            S.reset();
+        } else {
+            // Still held at a save: all stays.
+            S->Save();
+            EXPECT_EQ(Stored().size(), 6u);
+        }
+        First.reset();
+        Second.reset();
+        if (Freed == AtTheSave) {
+            S->Save();
+        } else {
+            S = std::make_unique<TGalleryStore>(Folder, P);
+            S->Open();
+            // No hour's grace: no add of another program is under way there.
+            EXPECT_EQ(S->RemoveUnnamedFiles(Now() - 1.0 / 24), Freed == RowCameBack ? 0 : 2);
+        }
+        if (Freed == RowCameBack)
+            EXPECT_EQ(Stored(), (std::vector<String>{u"1.png", u"2.png.vuxa", u"3.png", u"9.png"}));
+        else
+            EXPECT_EQ(Stored(), (std::vector<String>{u"3.png", u"9.png"}));
     }
 }
 

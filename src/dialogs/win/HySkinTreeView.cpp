@@ -171,7 +171,7 @@ void THySkinTreeView::RefreshNodeText(Integer Index)
 TTreeNode* THySkinTreeView::CreateNode(TTreeNode* ParentNode, const String& NodeName, bool IsChild,
                                        Integer NodeType, Integer IMCount)
 {
-    if (!FDT) return nullptr;
+    if (!FDT || !FDTArray) return nullptr;
     TTreeNode* N;
     Integer ParentValue;
     if (IsChild && ParentNode) {
@@ -181,18 +181,11 @@ TTreeNode* THySkinTreeView::CreateNode(TTreeNode* ParentNode, const String& Node
         N = Items()->Add(ParentNode, NodeName);
         ParentValue = ParentNode ? CellInt(RowOfNode(ParentNode), ccParent) : -1;
     }
-    auto Row = std::make_unique<TRow>(FDT);
-    Row->AddItem(N->Index());
-    Row->AddItem(ParentValue);
-    Row->AddItem(NodeName);
-    Row->AddItem(NodeType);
-    Row->AddItem(0);
-    for (Integer I = 5; I < CategoryCellCount; ++I) Row->AddItem(String());
+    TRow* R = FDTArray->AppendCategory(NodeName, ParentValue, N->Index(), NodeType);
     if (IMCount > CategoryCellCount) {
-        while (Row->ItemCount() < IMCount) Row->AddItem(String());
-        Row->GetItem(ccNodeName)->SetText(NodeName);
+        while (R->ItemCount() < IMCount) R->AddItem(String());
+        R->GetItem(ccNodeName)->SetText(NodeName);
     }
-    TRow* R = FDT->AddItem(std::move(Row));
     SetNodeImages(N, NodeType);
     N->SetData(R);
     SetSelected(N);

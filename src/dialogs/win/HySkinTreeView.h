@@ -22,6 +22,9 @@ public:
     virtual void FreeTable(Integer Category) = 0;
     // Empties the category's table and saves it.
     virtual void ClearTable(Integer Category) = 0;
+    // Appends the row of a new category to the bound table (the owner keeps
+    // new rows off what its folder holds); returns it.
+    virtual TRow* AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind) = 0;
 };
 
 class THySkinTreeView;

@@ -11,7 +11,6 @@
 #include "Component/Raster32/Ras32.h"
 #include "Component/Raster32/Ras32_System.h"
 #include "document/ImageClipboard.h"
-#include "document/base/SidecarNames.h"
 #include "filters/Ras32_Convolution.h"
 #include "foundation/ConfigSettings.h"
 #include "foundation/Global.h"
@@ -549,11 +548,7 @@ void TfrmImageGallery::ImportCliparts()
     for (const TClipartStep& Step :
          ClipartImportSteps(*FStore, THySkinTreeView::RowOf(First), ReadClipartList(Cliparts), FilesOf)) {
         Integer Category = Step.Category;
-        if (Category < 0) {
-            FStore->KeepNewCategoryClear();
-            tvType->CreateNode(First, Step.Name, true, 0, 0);
-            Category = FTypeDT->ItemCount() - 1;
-        }
+        if (Category < 0) Category = THySkinTreeView::RowOf(tvType->CreateNode(First, Step.Name, true, 0, 0));
         LoadData(Category);
         // A table another program holds (said): the next opening goes on.
         if (FTypeIndex != Category) return;
@@ -592,7 +587,7 @@ void TfrmImageGallery::WndProc(TMessage& Message)
     }
     if (Message.Msg == WM_GALLERY_NOTICE) {
         if (Message.WParam == 0) TellCatalogDamage();
-        for (const String& Text : std::exchange(FRefusedTables, {})) ShowInform(Text);
+        for (const String& Text : std::exchange(FAfterInput, {})) ShowInform(Text);
         return;
     }
     TForm::WndProc(Message);
@@ -659,9 +654,28 @@ bool TfrmImageGallery::TableReadable(Integer Category)
 
 void TfrmImageGallery::TellTableRefused(const String& FileName, TFileFault Fault)
 {
-    // Said once the tree's or the menu's handling of the input is over.
-    FRefusedTables.push_back(TableRefusedMessage(FileName, Fault));
+    TellAfterInput(TableRefusedMessage(FileName, Fault));
+}
+
+void TfrmImageGallery::TellAfterInput(const String& Text)
+{
+    FAfterInput.push_back(Text);
     PostMessageW(Handle(), WM_GALLERY_NOTICE, 1, 0);
+}
+
+void TfrmImageGallery::DeleteStoredFiles(const std::vector<String>& Names)
+{
+    std::vector<String> Left;
+    for (const String& Name : Names) {
+        const std::vector<String> L = FStore->DeleteStoredFile(Name);
+        Left.insert(Left.end(), L.begin(), L.end());
+    }
+    if (!Left.empty()) TellAfterInput(FilesNotDeletedMessage(Left));
+}
+
+TRow* TfrmImageGallery::AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind)
+{
+    return FTypeDT->GetItem(FStore->AppendCategory(Name, Parent, Position, Kind));
 }
 
 void TfrmImageGallery::FreeTable(Integer Category)
@@ -749,7 +763,6 @@ void TfrmImageGallery::muTypeNewClick(bool Child)
 {
     TTreeNode* N = tvType->SelectNode();
     if (!N) return;
-    FStore->KeepNewCategoryClear();
     tvType->CreateNode(N, GetLangText(CommonText::NewCategoryName), Child, 0, 0);
     tvType->ModifyNodeName(false);
 }
@@ -778,14 +791,12 @@ void TfrmImageGallery::DeleteCategory(Integer Index, bool Confirm)
         }
     }
     if (T) {
+        std::vector<String> Names;
         for (Integer I = T->ItemCount() - 1; I >= 0; --I) {
-            const String Name = T->GetItem(I)->GetItem(icFile)->Text();
+            Names.push_back(T->GetItem(I)->GetItem(icFile)->Text());
             T->RemoveItemByIndex(I);
-            if (!Name.empty()) {
-                DeleteFile(FFilePath + Name);
-                DeleteFile(SidecarName(FFilePath + Name));
-            }
         }
+        DeleteStoredFiles(Names);
     }
     const bool Shown = Index == FTypeIndex;
     tvType->DeleteNode(Index);
@@ -1511,8 +1522,7 @@ void TfrmImageGallery::EditImage(Integer ItemId, Integer Mode)
     const String Name = R->GetItem(icFile)->Text();
     if (Mode == 12) {
         T->RemoveItemByIndex(Row);
-        DeleteFile(FFilePath + Name);
-        DeleteFile(SidecarName(FFilePath + Name));
+        DeleteStoredFiles({Name});
         if (T == FDT) {
             FDT->SetRowIndex(-1);
             RefreshData(false);
@@ -1587,14 +1597,12 @@ void TfrmImageGallery::DeleteSelected(bool Ask)
                                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         if (!Yes) return;
     }
+    std::vector<String> Names;
     for (auto It = Rows.rbegin(); It != Rows.rend(); ++It) {
-        const String Name = FDT->GetItem(*It)->GetItem(icFile)->Text();
+        Names.push_back(FDT->GetItem(*It)->GetItem(icFile)->Text());
         FDT->RemoveItemByIndex(*It);
-        if (!Name.empty()) {
-            DeleteFile(FFilePath + Name);
-            DeleteFile(SidecarName(FFilePath + Name));
-        }
     }
+    DeleteStoredFiles(Names);
     FDT->SetRowIndex(-1);
     RefreshData(false);
     sbEdit->SetEnabled(false);

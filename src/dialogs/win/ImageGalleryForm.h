@@ -78,6 +78,7 @@ public:
     Integer ImageCount(Integer Category) override;
     void FreeTable(Integer Category) override;
     void ClearTable(Integer Category) override;
+    TRow* AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind) override;
 
     Gallery::TGalleryStore* Store() const { return FStore.get(); }
     TDataTable* Table() const { return FDT; }
@@ -208,6 +209,11 @@ private:
     // the input's handling) and false returned, nothing changed.
     bool TableReadable(Integer Category);
     void TellTableRefused(const String& FileName, TFileFault Fault);
+    // Says Text once the handling of the input is over (a menu's or the tree's).
+    void TellAfterInput(const String& Text);
+    // Deletes the stored files Names of rows taken out; those another program
+    // holds are said, and go once they can.
+    void DeleteStoredFiles(const std::vector<String>& Names);
     void ShowSizeHint();
     // Saves the tables when an add ends; a failure is told, the add stands.
     void SaveAfterAdd();
@@ -244,8 +250,8 @@ private:
     Integer FMenuRow = -1;
     // The category clicked while images were being added (-1 none): opened when they are in.
     Integer FClickedDuringAdd = -1;
-    // What TellTableRefused has still to say.
-    std::vector<String> FRefusedTables;
+    // What TellAfterInput has still to say.
+    std::vector<String> FAfterInput;
 };
 
 // The gallery window of this program while it exists (created by the

@@ -19,7 +19,20 @@ public:
     Integer ImageCount(Integer Category) override { return Category * 10 + 4; }
     void FreeTable(Integer Category) override { Freed.push_back(Category); }
     void ClearTable(Integer) override {}
+    // As the gallery's store appends, in the catalogue's layout.
+    TRow* AppendCategory(const String& Name, Integer Parent, Integer Position, Integer Kind) override
+    {
+        auto R = std::make_unique<TRow>(Catalog);
+        for (Integer I = 0; I < CategoryCellCount; ++I) R->AddItem(String());
+        R->GetItem(ccPosition)->SetValue(Position);
+        R->GetItem(ccParent)->SetValue(Parent);
+        R->GetItem(ccName)->SetText(Name);
+        R->GetItem(ccKind)->SetValue(Kind);
+        R->GetItem(ccDeleted)->SetValue(0);
+        return Catalog->AddItem(std::move(R));
+    }
     std::vector<Integer> Freed;
+    TDataTable* Catalog = nullptr;
 };
 
 // (position, parent, name, deleted, count, expanded)
@@ -65,6 +78,7 @@ protected:
         Tree = new THySkinTreeView(Form);
         Tree->SetParent(Form);
         Tree->SetBounds(10, 10, 250, 360);
+        Counts.Catalog = Catalog.get();
         Tree->InitData(Catalog.get(), &Counts, String(), 0);
         Tree->LoadData(-1, nullptr);
         ShowAndWait(Form);

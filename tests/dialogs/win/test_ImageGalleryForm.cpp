@@ -16,8 +16,11 @@
 // scrolled out of view keeps its drag, the wheel over the tiles scrolls
 // the grid whatever has the focus, an add is on disk when it ends, what an
 // add left unnamed goes when the window opens and nothing else does (a lost
-// catalogue's pictures stay), an add past the highest item id says why, and
-// the first run imports no pictures from outside the cliparts.
+// catalogue's pictures stay), an add past the highest item id says which
+// file holds it and adds once it is gone, a file held while its tile or
+// category is deleted is said and goes once let go, the category panel of
+// the maximised window is painted in every skin, and the first run imports
+// no pictures from outside the cliparts.
 #include "DialogTest.h"
 
 #include <algorithm>
@@ -38,6 +41,7 @@
 #include "Component/Raster32/win/Ras32_Image.h"
 #include "skin/controls/win/SkinButtons.h"
 #include "skin/controls/win/SkinPanels.h"
+#include "skin/frame/win/SkinForm.h"
 #include "dialogs/GalleryCore.h"
 #include "dialogs/MainWindowServices.h"
 #include "dialogs/win/GalleryPlatform.h"
@@ -931,11 +935,20 @@ TEST_F(GalleryTest, TheFirstRunImportsNoPicturesFromOutsideTheCliparts)
     List.AddItem(u"0,Inside,,,,,,,,");
     List.AddItem(u"..\\Outside,Outside,,,,,,,,");
     List.SaveAs(Cliparts + u"IEStamp.db");
+    // A table of the index the first new category would take (its catalogue
+    // and pictures' folder lost): the import's category passes over it.
+    ForceDirectories(Folder);
+    auto Old = NewImageTable();
+    Old->AddItem(u"old,0,1,,1,1,old.bmp,,,,,,,,1,1");
+    Old->SaveAs(Folder + u"5.dat");
     Open();
     TDataTable* Catalog = Form->Store()->Catalog();
     std::vector<String> Categories;
     for (Integer I = 0; I < Catalog->ItemCount(); ++I) Categories.push_back(Catalog->GetItem(I)->GetItem(ccName)->Text());
-    EXPECT_NE(std::find(Categories.begin(), Categories.end(), String(u"Inside")), Categories.end());
+    const auto Inside = std::find(Categories.begin(), Categories.end(), String(u"Inside"));
+    ASSERT_NE(Inside, Categories.end());
+    EXPECT_EQ(Inside - Categories.begin(), 6);
+    EXPECT_TRUE(Catalog->GetItem(5)->GetItem(ccDeleted)->AsBool());
     EXPECT_EQ(std::find(Categories.begin(), Categories.end(), String(u"Outside")), Categories.end());
     TSearchRec F;
     std::vector<String> Stored;
@@ -1638,6 +1651,7 @@ TEST_F(GalleryTest, ADamagedCatalogueIsSaidOnceAndNothingOfTheFolderIsWrittenOve
 // opened), and what the new catalogue keeps clear costs what the folder
 // holds: a table numbered 100000 gave it a row for every number below (a
 // 999999 one took a start 15 s and 1.7 GB, and every later one the same).
+// A category made from the menu passes over the index of a table there.
 TEST_F(GalleryTest, ALostCatalogueLeavesEveryPictureOfTheFolderAndCostsWhatItHolds)
 {
     const std::vector<String> Files = MakeFiles(3);
@@ -1661,10 +1675,29 @@ TEST_F(GalleryTest, ALostCatalogueLeavesEveryPictureOfTheFolderAndCostsWhatItHol
         Open();
         Pump();
         EXPECT_TRUE(Informed.empty());
-        EXPECT_EQ(Form->tvType->Items()->Count(), 5);
+        EXPECT_EQ(Form->tvType->Items()->Count(), Opening == 1 ? 5 : 6);
         EXPECT_EQ(Names(), u"a ");
         EXPECT_LT(FileSizeOf(Folder + u"Catalog.dat"), 1000);
         for (const auto& [Name, Bytes] : Before) EXPECT_EQ(FileBytes(Stored + Name), Bytes) << UTF8Encode(Name);
+        if (Opening == 1) {
+            // A category made from the menu passes over the index whose table
+            // the folder holds: it shows none of its pictures.
+            TDataTable* Cat = Form->Store()->Catalog();
+            {
+                guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_RETURN}});
+                RightClickNode(4);
+                ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }));
+            }
+            ASSERT_TRUE(PumpUntil([&] { return Cat->ItemCount() == 7 && Form->tvType->IsEditing(); }));
+            TypeKey(VK_RETURN, true);
+            TypeKey(VK_RETURN, false);
+            ASSERT_TRUE(PumpUntil([&] { return !Form->tvType->IsEditing() && Form->TypeIndex() == 6; }));
+            EXPECT_TRUE(Cat->GetItem(5)->GetItem(ccDeleted)->AsBool());
+            EXPECT_EQ(Form->tvType->NodeOfRow(5), nullptr);
+            EXPECT_EQ(Names(), u"");
+            ClickNode(1);
+            ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 1; }));
+        }
         delete Form;
         Form = nullptr;
     }
@@ -1686,12 +1719,100 @@ TEST_F(GalleryTest, AnAddPastTheHighestItemIdSaysWhyAndLeavesNothing)
     ASSERT_TRUE(PumpUntil([&] { return !Form->Pending() && !Informed.empty(); }, DisplayBound));
     Pump();
     ASSERT_EQ(Informed.size(), 1u);
-    EXPECT_EQ(Informed[0], StoreFailureMessage(Files[0], GetLangText(6, 132), 0, 1)) << UTF8Encode(Informed[0]);
+    const String Cause = FileMessage(GetLangText(6, 132), Stored + u"2147483647.bmp", GetLangText(6, 133));
+    EXPECT_EQ(Informed[0], StoreFailureMessage(Files[0], Cause, 0, 1)) << UTF8Encode(Informed[0]);
     std::unique_ptr<TStringList> Left = GetFileList(Stored, u"*", false);
     ASSERT_TRUE(Left);
     ASSERT_EQ(Left->Count(), 1);
     EXPECT_EQ(Left->Strings(0), u"2147483647.bmp");
     EXPECT_EQ(Form->Table()->ItemCount(), 0);
+    // The user moves that file away, as the box says: the next add takes
+    // the first id, as nothing holds one now. Every later add was refused once.
+    ASSERT_TRUE(DeleteFile(Stored + u"2147483647.bmp"));
+    Informed.clear();
+    ASSERT_TRUE(AddThroughTheButton(Files[0]));
+    ASSERT_TRUE(PumpUntil([&] { return !Form->Pending() && Form->Table()->ItemCount() == 1; }, DisplayBound));
+    Pump();
+    EXPECT_TRUE(Informed.empty()) << (Informed.empty() ? std::string() : std::string(UTF8Encode(Informed[0])));
+    EXPECT_EQ(Form->Table()->GetItem(0)->GetItem(icFile)->Text(), u"1.bmp");
+}
+
+// A stored file that another program holds (a viewer, a backup tool) as its
+// tile or its category is deleted: the rows go, one box names the file, and
+// the file goes once it is let go, at the next opening; a picture of the
+// folder that no table names and no delete marked stays. Such a file once
+// stayed for good, said nowhere.
+TEST_F(GalleryTest, AFileHeldWhileItsTileOrCategoryIsDeletedIsSaidAndGoesOnceLetGo)
+{
+    enum TRoad { TileDeleted, CategoryDeleted };
+    const std::vector<String> Files = MakeFiles(2);
+    for (const TRoad Road : {TileDeleted, CategoryDeleted}) {
+        SCOPED_TRACE(Road == TileDeleted ? "a tile deleted" : "a category deleted");
+        delete Form;
+        Form = nullptr;
+        Informed.clear();
+        Asked = 0;
+        Folder = Dir / (Road == TileDeleted ? u"Tile\\" : u"Category\\");
+        const String Stored = Folder + u"Files\\";
+        {
+            TGalleryStore Store(Folder, WinGalleryPlatform());
+            Store.Open();
+            ASSERT_EQ(Store.CreateImageData(Files[0], 3), 1);
+            ASSERT_EQ(Store.CreateImageData(Files[1], 3), 2);
+            Store.Save();
+        }
+        ASSERT_TRUE(CopyFileW(WStr(Files[0]), WStr(Stored + u"40.bmp"), TRUE));
+        WrittenHoursAgo(Stored + u"40.bmp", 2);
+        Open();
+        Form->tvType->NodeOfRow(0)->Expand(false);
+        Pump();
+        ClickNode(3);
+        ASSERT_TRUE(PumpUntil([&] { return Form->TypeIndex() == 3; }, DisplayBound));
+        ASSERT_EQ(Form->Table()->ItemCount(), 2);
+        // The first tile's file is held; the other's goes with its row.
+        const String Held = Form->Table()->GetItem(0)->GetItem(icFile)->Text();
+        const String Other = Form->Table()->GetItem(1)->GetItem(icFile)->Text();
+        const String OtherName = Form->Table()->GetItem(1)->GetItem(icName)->Text();
+        auto Holder = std::make_unique<THeldFile>(Stored + Held);
+        ASSERT_TRUE(Holder->Held());
+        if (Road == TileDeleted) {
+            guitest::TModalDriver Driver(MenuKeys{{VK_DOWN}, {VK_RETURN}});
+            SendPointer(TileAt(0, 20, 20));
+            RightClick();
+            ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, DisplayBound));
+        } else {
+            guitest::TModalDriver Driver(MenuKeys{{VK_UP}, {VK_RETURN}});
+            RightClickNode(3);
+            ASSERT_TRUE(PumpUntil([&] { return Driver.Found(); }, DisplayBound));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Asked == 1 && !Informed.empty(); }, DisplayBound)) << Asked;
+        Pump();
+        ASSERT_EQ(Informed.size(), 1u);
+        EXPECT_EQ(Informed[0], FilesNotDeletedMessage({Stored + Held})) << UTF8Encode(Informed[0]);
+        if (Road == TileDeleted) {
+            EXPECT_EQ(Names(), OtherName + u" ");
+            EXPECT_TRUE(FileExists(Stored + Other));
+        } else {
+            EXPECT_EQ(Form->tvType->NodeOfRow(3), nullptr);
+            EXPECT_FALSE(FileExists(Stored + Other));
+        }
+        EXPECT_TRUE(FileExists(Stored + Held));
+        // The window goes while the file is still held; the next opening
+        // finds it let go.
+        delete Form;
+        Form = nullptr;
+        EXPECT_TRUE(FileExists(Stored + Held));
+        Holder.reset();
+        Open();
+        Pump();
+        EXPECT_EQ(Informed.size(), 1u);
+        std::unique_ptr<TStringList> Left = GetFileList(Stored, u"*", false);
+        ASSERT_TRUE(Left);
+        std::vector<String> Names;
+        for (Integer I = 0; I < Left->Count(); ++I) Names.push_back(Left->Strings(I));
+        std::sort(Names.begin(), Names.end());
+        EXPECT_EQ(Names, (Road == TileDeleted ? std::vector<String>{Other, u"40.bmp"} : std::vector<String>{u"40.bmp"}));
+    }
 }
 
 // A table of the folder that another program (a backup or sync tool) takes
@@ -1896,5 +2017,61 @@ TEST_F(GalleryTest, ATableAnotherProgramTakesWhileTheGalleryIsOpenIsNamedAndNoth
                 EXPECT_EQ(StoredFiles(), Stored + 1);
                 break;
         }
+    }
+}
+
+// The gallery maximised by a double click on its caption, in each of the
+// four skins, with pictures shown: the category panel below its last node
+// shows the tree's colour, in every pixel, as soon as the window is
+// maximised and after the tiles change. The part of the tree that had not
+// been on the screen once stayed black (about 180 x 420 pixels on a screen
+// of 1600 x 1000) until something else repainted it.
+TEST_F(GalleryTest, TheCategoryPanelIsPaintedInTheSkinsColoursWhenMaximised)
+{
+    const std::vector<String> Files = MakeFiles(3);
+    for (const char16_t* Name : {u"Rire", u"Charm", u"Laconic", u"Cool"}) {
+        SCOPED_TRACE(UTF8Encode(Name));
+        delete Form;
+        Form = nullptr;
+        Skin = std::make_unique<TsfSkinData>(nullptr);
+        ASSERT_TRUE(Skin->LoadFromCompressedFile(u"" LM_SKIN_FOLDER + String(Name) + u".skn"))
+            << UTF8Encode(Skin->LoadError());
+        Folder = Dir / (String(Name) + u"\\");
+        Open();
+        Form->CreateFromImageFiles(Files, true);
+        Pump();
+        const Integer NormalWidth = Form->Width();
+        SendPointer(Point(Form->Left() + Form->Width() / 2, Form->Top() + 8));
+        for (Integer Click = 0; Click < 2; ++Click) {
+            LeftButton(true);
+            LeftButton(false);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Form->Width() > NormalWidth && Form->tvType->ClientHeight() > 600; }));
+        // Below the last node shown, down to the panel's foot.
+        Integer Last = 0;
+        for (Integer I = 0; I < Form->tvType->Items()->Count(); ++I) {
+            TTreeNode* N = Form->tvType->Items()->Item(I);
+            if (N->IsVisible()) Last = std::max(Last, N->DisplayRect(false).Bottom);
+        }
+        const TPoint From = Form->tvType->ClientToScreen(Point(0, Last + 2));
+        const TPoint To = Form->tvType->ClientToScreen(Point(Form->tvType->ClientWidth(), Form->tvType->ClientHeight()));
+        const TRect Below{From.X, From.Y, To.X, To.Y};
+        ASSERT_GT(Below.Height(), 400);
+        const DWORD Want = ColorToRGB(Form->tvType->Color());
+        auto Unpainted = [&] {
+            std::unique_ptr<TDib> Dib = CaptureScreen(Below);
+            Integer Count = 0;
+            for (Integer Y = 0; Y < Dib->Height(); ++Y)
+                for (Integer X = 0; X < Dib->Width(); ++X) {
+                    const DWORD P = Dib->Pixel(X, Y);
+                    Count += RGB((P >> 16) & 0xFF, (P >> 8) & 0xFF, P & 0xFF) != Want;
+                }
+            return Count;
+        };
+        EXPECT_EQ(Unpainted(), 0);
+        // More tiles redraw the grid, and leave the panel as it is.
+        Form->CreateFromImageFiles(Files, true);
+        Pump();
+        EXPECT_EQ(Unpainted(), 0);
     }
 }

@@ -125,6 +125,10 @@ void TsfFormWindowStates::DoMaximize()
         if (FHost.LayerBorder().FullShown()) A = FHost.LayerBorder().Border()->Geometry().Shrunk(A);
         FHost.Form()->SetBounds(A.Left, A.Top, A.Width(), A.Height());
     }
+    // As for the restore: a child that does not repaint itself when it
+    // grows (a tree) would keep pixels nobody painted where it had none.
+    if (FHost.Form()->HandleAllocated())
+        RedrawWindow(FHost.Form()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     // A maximised form cannot be sized from its corner.
     if (FHost.StatusBar() && FHost.StatusBar()->SizeGrip()) FHost.StatusBar()->SetShowGrip(false);
     // Only a full border has a place around a maximised form.
