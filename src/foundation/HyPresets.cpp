@@ -107,8 +107,12 @@ void LoadPresetTable(TDataTable* T, const String& FileName, MainText Holds, Inte
             Fill(T);
         else if (!HasShape(T, MinRows, MinCells)) {
             LogStockError(Format(u"The preset table %s is damaged; its built-in rows are used", {FileName}));
-            // The built-in rows will be saved over it: the user's file is kept first.
-            if (FileExists(FileName)) T->KeepUnreadFile(FileName);
+            // The built-in rows will be saved over it: the user's file is kept
+            // first, and the start says so.
+            if (FileExists(FileName)) {
+                T->KeepUnreadFile(FileName);
+                NoteDamagedStartTable(*T, FileName, Holds);
+            }
             Fill(T);
         }
         Upgrade(T);
