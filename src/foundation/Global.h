@@ -116,7 +116,9 @@ extern std::unique_ptr<TDataTable> HotkeyTable; // filled by InitHotkeys
 TGlobalPlatform* GlobalPlatform();
 
 // Sets every value above (but the skins, language and hotkey tables), loads
-// or creates Config.db and takes or creates this product's Share6.db row.
+// or creates Config.db (a new one is written at once, unless its folder takes
+// no new file: then by the exit, which says so) and takes or creates this
+// product's Share6.db row.
 // Platform must outlive the program's use of this unit.
 void InitGlobals(const String& AProductName, Byte AEditionCode, const String& DataFolderOverride,
                  TGlobalPlatform& Platform);
