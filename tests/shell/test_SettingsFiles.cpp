@@ -87,6 +87,8 @@ struct TTable {
     std::function<TDataTable*()> Table;
     std::function<void()> Save;
     bool WrittenAtStart;  // the start writes its defaults over a damaged file at once
+    // A whole table file its owner cannot use (WrongShape).
+    std::function<void(TDataTable&)> WrongShape = nullptr;
 };
 
 const TTable Settings_ = {u"Config.db", MainText::HoldsSettings, [] { return ConfigTable.get(); },
@@ -95,8 +97,17 @@ const TTable Hotkeys = {u"Hotkey.db", MainText::HoldsHotkeys, [] { return Hotkey
                         [] { HotkeyTable->Save(); }, false};
 const TTable Gradients = {u"Gradient.db", MainText::HoldsGradients, [] { return GradientTable.get(); },
                           [] { GradientTable->Save(); }, false};
+// Too few rows for the selection tools.
 const TTable Selections = {u"Selection.db", MainText::HoldsSelectionTools, [] { return SelectionTable.get(); },
-                           [] { SelectionTable->Save(); }, false};
+                           [] { SelectionTable->Save(); }, false, [](TDataTable& T) { T.Init(u"#1#a,b"); }};
+// Rows enough to be read, but the newest version without its last row: its
+// upgrade refuses it.
+const TTable Properties = {u"Property1.db", MainText::HoldsObjectDefaults, [] { return PropertyTable.get(); },
+                           [] { PropertyTable->Save(); }, false, [](TDataTable& T) {
+                               T.Init(PropertyTableRows - 1, 70);
+                               T.SetPropCount(10);
+                               T.GetProp(9)->SetValue(PropertyTableVersion);
+                           }};
 
 struct TSaid {
     MainText Heading;
@@ -155,7 +166,7 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
                           Format(GetLangText(MainText::DamagedCopyKeptAs), {File + u".bad"})};
          },
          [](const TTable&, const String&) { return std::optional<TSaid>(); }},
-        {"of a shape its presets cannot use: kept aside as a damaged one", WrongShape, {&Selections},
+        {"of a shape its presets cannot use: kept aside as a damaged one", WrongShape, {&Selections, &Properties},
          [](const TTable&, const String& File) {
              return TSaid{MainText::StartFileKeptAside,
                           Format(GetLangText(MainText::DamagedCopyKeptAs), {File + u".bad"})};
@@ -237,10 +248,10 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
                     case DamagedExitRefused:
                     case DamagedClosedFolder: WriteBytes(File, Before = Junk); break;
                     case WrongShape: {
-                        TDataTable Small;
-                        Small.SetIsAddVerifyCode(true);
-                        Small.Init(u"#1#a,b");
-                        Small.SaveAs(File);
+                        TDataTable Unusable;
+                        Unusable.SetIsAddVerifyCode(true);
+                        T->WrongShape(Unusable);
+                        Unusable.SaveAs(File);
                         Before = ReadBytes(File);
                         break;
                     }
