@@ -29,6 +29,15 @@ def start(desk):
     return proc, w
 
 
+def tray_exit(desk):
+    """The tray menu's Exit, its last item: the menu looked for above the
+    program menu's button, whose look changes as the window loses the keys."""
+    before = desk.grab()
+    desk.click(12, 32, button=3)
+    _, menu = roads.popup_box(desk, before, (0, 30, 420, 400), "the tray menu")
+    desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
+
+
 def settings_road(desk):
     """(start ms, settings ms, exit ms) of one session."""
     t0 = time.monotonic()
@@ -38,17 +47,21 @@ def settings_road(desk):
     t2 = time.monotonic()
     before = desk.grab()
     desk.click(w.x + 35, w.y + 623)
-    _, menu = roads.popup_box(desk, before, (w.x, w.y + 560, 300, 800 - w.y - 560), "the program menu")
+    roads.popup_box(desk, before, (w.x, w.y + 560, 300, 800 - w.y - 560), "the program menu")
     # Settings is the program menu's first item.
-    desk.click(menu[0] + 40, menu[1] + 12)
+    desk.key("Down")
+    desk.key("Return")
     d = desk.wait_window("^Settings$", min_w=300, what="the settings dialog")
     desk.wait_steady((d.x, d.y, d.w, d.h), "the settings dialog")
     desk.key("Return")
     desk.wait_no_window("^Settings$", min_w=300)
     t3 = time.monotonic()
+    # The window repainted where the dialog was, before the tray's menu is
+    # looked for beside it.
+    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window after the settings")
     time.sleep(0.5)
     t4 = time.monotonic()
-    roads.tray_exit(desk)
+    tray_exit(desk)
     if desk.wait_exit(proc, 60) != 0:
         raise RoadFailure("the program did not end cleanly")
     t5 = time.monotonic()
