@@ -6,6 +6,7 @@
 
 #include "Component/Raster32/Ras32.h"
 #include "document/base/SidecarNames.h"
+#include "foundation/FailureCause.h"
 #include "foundation/Global.h"
 #include "foundation/HyFileUtils.h"
 #include "foundation/HyFileUtils_Pack.h"
@@ -284,7 +285,10 @@ bool TGalleryStore::Open()
         // The file was kept aside already; asked again, the same bytes give
         // the name they were kept under (or why none could be).
         FCatalogDamage.Damaged = true;
-        FCatalogDamage.KeptAs = KeepUnreadableTableFile(CatalogFileName(), &FCatalogDamage.Why);
+        TFileFault Fault = TFileFault::Other;
+        FCatalogDamage.KeptAs = KeepUnreadableTableFile(CatalogFileName(), &FCatalogDamage.Why, &Fault);
+        // A folder that takes no new file is named so, not "access denied".
+        FCatalogDamage.Why = FileFaultCause(Fault, FCatalogDamage.Why);
     }
     PadProps(FCatalog.get());
     if (FCatalog->ItemCount() == 0) CreateDefaultCatalog();

@@ -131,7 +131,8 @@ public:
     bool Open();
     // Whether Open found "Catalog.dat" damaged (a 0-byte one too: the
     // program never writes one), where the file was kept aside (empty when
-    // no copy could be kept), and then why not.
+    // no copy could be kept), and then why not (the system's reason, or that
+    // the folder takes no new file, in the user's words).
     struct TCatalogDamage {
         bool Damaged = false;
         String KeptAs, Why;

@@ -189,9 +189,19 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
         ConfigTable->GetProp(ConfigPropCell::OSVersion)->SetText(APlatform.OSVersionText());
         // A damaged file of which no copy could be kept stays as it is: the
         // program starts on the new table, and the exit says it is not saved.
-        if (ConfigUnread == TFileFault::None && ConfigTable->MayWriteOver(ConfigFileName))
-            ConfigTable->SaveAs(ConfigFileName);
-        else ConfigTable->SetDataChanged(true);
+        bool Written = false;
+        if (ConfigUnread == TFileFault::None && ConfigTable->MayWriteOver(ConfigFileName)) {
+            // A folder that takes no file (a read-only disk) leaves it to the
+            // exit, which says so.
+            try {
+                ConfigTable->SaveAs(ConfigFileName);
+                Written = true;
+            } catch (const Exception&) {
+            }
+        }
+        if (!Written) ConfigTable->SetDataChanged(true);
+        // The copy may have been kept at that second try.
+        if (ConfigUnread == TFileFault::None) NoteDamagedStartTable(*ConfigTable, ConfigFileName, MainText::HoldsSettings);
     } else {
         EnsureShape(*ConfigTable, ConfigRows, ConfigCells, ConfigProps);
     }
@@ -219,6 +229,16 @@ void InitGlobals(const String& AProductName, Byte AEditionCode, const String& Da
     LangColumn = IntOf(ConfigTable->GetProp(ConfigPropCell::CodePage)->Text()) == 936 ? 0 : 2;
 }
 
+namespace {
+// A table read again at the start is listed by what its last read found.
+void ForgetStartFile(const String& FileName)
+{
+    auto Same = [&](const TUnreadStartFile& U) { return SameFile(U.FileName, FileName); };
+    UnreadStartFiles.erase(std::remove_if(UnreadStartFiles.begin(), UnreadStartFiles.end(), Same),
+                           UnreadStartFiles.end());
+}
+}  // namespace
+
 TFileFault LoadStartTable(TDataTable& Table, const String& FileName, MainText Holds)
 {
     TFileFault Fault = TFileFault::None;
@@ -244,11 +264,29 @@ TFileFault LoadStartTable(TDataTable& Table, const String& FileName, MainText Ho
         Table.SetFileName(FileName);
         Table.SetNotRead(FileName);
     }
-    auto Same = [&](const TUnreadStartFile& U) { return SameFile(U.FileName, FileName); };
-    UnreadStartFiles.erase(std::remove_if(UnreadStartFiles.begin(), UnreadStartFiles.end(), Same),
-                           UnreadStartFiles.end());
-    if (Fault != TFileFault::None) UnreadStartFiles.push_back({FileName, Fault, Holds});
+    ForgetStartFile(FileName);
+    if (Fault != TFileFault::None)
+        UnreadStartFiles.push_back({FileName, Fault, Holds});
+    else
+        NoteDamagedStartTable(Table, FileName, Holds);
     return Fault;
+}
+
+void NoteDamagedStartTable(const TDataTable& Table, const String& FileName, MainText Holds)
+{
+    ForgetStartFile(FileName);
+    if (!Table.KeptAs().empty())
+        UnreadStartFiles.push_back({FileName, TFileFault::None, Holds, TStartFileState::KeptAside, Table.KeptAs()});
+    else if (!Table.UnkeptFile().empty() && SameFile(Table.UnkeptFile(), FileName))
+        UnreadStartFiles.push_back(
+            {FileName, Table.UnkeptFault(), Holds, TStartFileState::NotKept, String(), Table.UnkeptWhy()});
+}
+
+const TUnreadStartFile* StartFileNote(const String& FileName)
+{
+    for (const TUnreadStartFile& U : UnreadStartFiles)
+        if (SameFile(U.FileName, FileName)) return &U;
+    return nullptr;
 }
 
 void DoneGlobals()

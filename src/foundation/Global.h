@@ -71,23 +71,38 @@ extern std::unique_ptr<TDataTable> ConfigTable;
 // or made. The program then runs on the default settings and never writes
 // over the file.
 extern TFileFault ConfigUnread;
-// The table files the start could not open, Config.db among them, in the
-// order it read them, each with what it holds (a text of the table); each
-// table runs on its defaults and never writes over its file.
+// What the start made of a table file it could not take as it was.
+enum class TStartFileState : Byte {
+    NotOpened,  // the system would not open it (Fault says why): never written over
+    KeptAside,  // damaged: a copy kept as KeptAs, the defaults written in its place
+    NotKept,    // damaged, and no copy could be kept (Why, Fault): never written over
+};
+// The table files the start could not take as they were, Config.db among
+// them, in the order it read them, each with what it holds (a text of the
+// table); each table runs on its defaults.
 struct TUnreadStartFile {
     String FileName;
-    TFileFault Fault;
+    TFileFault Fault;  // why it was not opened, or why no copy could be kept
     MainText Holds;
+    TStartFileState State = TStartFileState::NotOpened;
+    String KeptAs = String();  // the damaged file's copy
+    String Why = String();     // the system's reason no copy could be kept
 };
 extern std::vector<TUnreadStartFile> UnreadStartFiles;
+// The start's word on FileName, or null when it took the file as it was.
+const TUnreadStartFile* StartFileNote(const String& FileName);
 // Loads Table from FileName as TDataTable::Load does, for a table the start
 // reads. When the system refuses to open the file (another program holds it,
 // access denied, a folder at its name, a link there that leads nowhere: a
 // drive not connected yet), the table is left empty for its owner's
 // defaults, is set never to write over the file (SetNotRead), and the file is
-// listed in UnreadStartFiles with what it holds, to be said at the start.
-// Gives why it was not read, None when it was.
+// listed in UnreadStartFiles with what it holds, to be said at the start; a
+// damaged file is listed as NoteDamagedStartTable lists it. Gives why it was
+// not opened, None when it was.
 TFileFault LoadStartTable(TDataTable& Table, const String& FileName, MainText Holds);
+// Lists FileName, found damaged by Table's load (or by its owner, who then
+// had Table keep it: KeepUnreadFile), in UnreadStartFiles: kept aside or not.
+void NoteDamagedStartTable(const TDataTable& Table, const String& FileName, MainText Holds);
 // A free-standing copy of this product's Share6.db row (15 cells).
 extern std::unique_ptr<TRow> ProductShareRow;
 // 0 (Chinese) when the stored code page is 936, else 2 (English).
@@ -101,7 +116,9 @@ extern std::unique_ptr<TDataTable> HotkeyTable; // filled by InitHotkeys
 TGlobalPlatform* GlobalPlatform();
 
 // Sets every value above (but the skins, language and hotkey tables), loads
-// or creates Config.db and takes or creates this product's Share6.db row.
+// or creates Config.db (a new one is written at once, unless its folder takes
+// no new file: then by the exit, which says so) and takes or creates this
+// product's Share6.db row.
 // Platform must outlive the program's use of this unit.
 void InitGlobals(const String& AProductName, Byte AEditionCode, const String& DataFolderOverride,
                  TGlobalPlatform& Platform);

@@ -1479,7 +1479,28 @@ String CustomPassword(const String& KeyCustom, const String& FilePassword)
 
 TTableLogProc TableLogProc = nullptr;
 
-String KeepUnreadableTableFile(const String& FileName, String* Why)
+namespace {
+
+// The system calls a new name refused in a folder that takes no new file
+// "access denied", as it would a file of its own: a save beside FileName,
+// stopped before it writes anything, says whether that is the folder's
+// refusal (FolderDenied); Other for any other reason.
+TFileFault CopyRefusal(const String& FileName)
+{
+    struct TStopped {};
+    try {
+        SaveFileAtomically(FileName, [](TStream*) { throw TStopped(); });
+    } catch (const EFCreateError& E) {
+        if (E.Fault() == TFileFault::FolderDenied) return E.Fault();
+    } catch (const TStopped&) {
+    } catch (const Exception&) {
+    }
+    return TFileFault::Other;
+}
+
+}  // namespace
+
+String KeepUnreadableTableFile(const String& FileName, String* Why, TFileFault* Fault)
 {
     String Kept, Cause;
     try {
@@ -1505,6 +1526,7 @@ String KeepUnreadableTableFile(const String& FileName, String* Why)
         Cause = E.Message();
     }
     if (Why) *Why = Cause;
+    if (Fault) *Fault = Kept.empty() ? CopyRefusal(FileName) : TFileFault::None;
     if (TableLogProc)
         TableLogProc(Kept.empty() ? Format(u"The table file %s cannot be read, and no copy of it could be kept (%s); "
                                            u"it is not written over",
@@ -1513,10 +1535,10 @@ String KeepUnreadableTableFile(const String& FileName, String* Why)
     return Kept;
 }
 
-EUnreadFileNotKept::EUnreadFileNotKept(const String& FileName, const String& Why)
+EUnreadFileNotKept::EUnreadFileNotKept(const String& FileName, const String& Why, TFileFault Fault)
     : Exception(Format(u"The table file %s cannot be read and no copy of it could be kept (%s): it is not written over",
                        {FileName, Why})),
-      FFileName(FileName), FWhy(Why)
+      FFileName(FileName), FWhy(Why), FFault(Fault)
 {
 }
 
@@ -1528,9 +1550,12 @@ ETableNotRead::ETableNotRead(const String& FileName)
 bool TDataTable::KeepUnreadFile(const String& FileName)
 {
     String Why;
-    if (!KeepUnreadableTableFile(FileName, &Why).empty()) return true;
+    TFileFault Fault = TFileFault::Other;
+    FKeptAs = KeepUnreadableTableFile(FileName, &Why, &Fault);
+    if (!FKeptAs.empty()) return true;
     FUnkeptFile = FileName;
     FUnkeptWhy = Why;
+    FUnkeptFault = Fault;
     return false;
 }
 
@@ -1542,10 +1567,14 @@ bool TDataTable::MayWriteOver(const String& FileName)
     if (FUnkeptFile.empty() || !SameFile(FileName, FUnkeptFile)) return true;
     // Whatever stood in the way of its copy may have gone since.
     String Why;
-    if (KeepUnreadableTableFile(FUnkeptFile, &Why).empty()) {
+    TFileFault Fault = TFileFault::Other;
+    const String Kept = KeepUnreadableTableFile(FUnkeptFile, &Why, &Fault);
+    if (Kept.empty()) {
         FUnkeptWhy = Why;
+        FUnkeptFault = Fault;
         return false;
     }
+    FKeptAs = Kept;
     FUnkeptFile.clear();
     return true;
 }
@@ -1569,6 +1598,7 @@ bool TDataTable::Load(const String& sFileName, Integer AutoCreateRowCount, Integ
     // Whatever replaces the table later, the user's file survives beside it;
     // when it cannot, the table is not saved over it.
     FUnkeptFile.clear();
+    FKeptAs.clear();
     if (Unreadable) KeepUnreadFile(sFileName);
     SetDataChanged(false);
     if (FItems.empty()) Init(AutoCreateRowCount, AutoCreateCellCount);
@@ -1621,7 +1651,7 @@ void TDataTable::Save(bool IsAs)
     if (!(IsAs || FDataChanged)) return;
     const String Text = ToString(true);
     if (Text.empty()) return;
-    if (!MayWriteOver(FFileName)) throw EUnreadFileNotKept(FUnkeptFile, FUnkeptWhy);
+    if (!MayWriteOver(FFileName)) throw EUnreadFileNotKept(FUnkeptFile, FUnkeptWhy, FUnkeptFault);
     // Written beside the file and moved over it when complete, so a crash or a
     // full disk never leaves a truncated table where the old one was.
     SaveFileAtomically(FFileName, [&](TStream* File) { SaveToStream(Text, File); });

@@ -25,20 +25,25 @@ extern TTableLogProc TableLogProc;
 // Copies a table file that exists but cannot be read to FileName + ".bad"
 // (".bad2", ".bad3" ... when anything holds that name: KeepFileAside) and
 // reports it to TableLogProc. Returns the copy's name, empty when nothing
-// could be copied (Why, when given, then says why).
-String KeepUnreadableTableFile(const String& FileName, String* Why = nullptr);
+// could be copied: Why (when given) then says the system's reason, and Fault
+// (when given) is FolderDenied when that was the folder taking no new file
+// (the system calls it "access denied"), else Other; None once kept.
+String KeepUnreadableTableFile(const String& FileName, String* Why = nullptr, TFileFault* Fault = nullptr);
 
 // A save refused because it would write over a table file that could not be
-// read and of which no copy could be kept; Why is the system's reason
-// (SaveFailureCause words it for the user).
+// read and of which no copy could be kept; Why is the system's reason and
+// Fault its kind as KeepUnreadableTableFile tells it (SaveFailureCause words
+// them for the user).
 class EUnreadFileNotKept : public Exception {
 public:
-    EUnreadFileNotKept(const String& FileName, const String& Why);
+    EUnreadFileNotKept(const String& FileName, const String& Why, TFileFault Fault = TFileFault::Other);
     const String& FileName() const { return FFileName; }
     const String& Why() const { return FWhy; }
+    TFileFault Fault() const { return FFault; }
 
 private:
     String FFileName, FWhy;
+    TFileFault FFault;
 };
 
 // A save refused because the table's file could not be opened when it was to
@@ -442,6 +447,14 @@ public:
     // Keeps FileName, found unreadable, aside (KeepUnreadableTableFile);
     // when no copy can be kept, this table will not write over it. False then.
     bool KeepUnreadFile(const String& FileName);
+    // What the last Load or KeepUnreadFile did with a damaged file: where its
+    // copy is kept (empty when none was kept or it was read), or, when no
+    // copy could be kept, that file (empty otherwise) and why, as
+    // KeepUnreadableTableFile says it.
+    const String& KeptAs() const { return FKeptAs; }
+    const String& UnkeptFile() const { return FUnkeptFile; }
+    const String& UnkeptWhy() const { return FUnkeptWhy; }
+    TFileFault UnkeptFault() const { return FUnkeptFault; }
     // Whether FileName may be written: not while it is the unread file this
     // table could keep no copy of, which is tried again first (what stood in
     // the way may be gone).
@@ -509,6 +522,9 @@ private:
     String FKeyCustom;
     // The unread file of which no copy could be kept, and why.
     String FUnkeptFile, FUnkeptWhy;
+    TFileFault FUnkeptFault = TFileFault::Other;
+    // Where the damaged file read last is kept.
+    String FKeptAs;
     String FNotReadFile;
     bool FIsAddVerifyCode = false;
     TColumnSet FConvertSet;

@@ -107,8 +107,12 @@ void LoadPresetTable(TDataTable* T, const String& FileName, MainText Holds, Inte
             Fill(T);
         else if (!HasShape(T, MinRows, MinCells)) {
             LogStockError(Format(u"The preset table %s is damaged; its built-in rows are used", {FileName}));
-            // The built-in rows will be saved over it: the user's file is kept first.
-            if (FileExists(FileName)) T->KeepUnreadFile(FileName);
+            // The built-in rows will be saved over it: the user's file is kept
+            // first, and the start says so.
+            if (FileExists(FileName)) {
+                T->KeepUnreadFile(FileName);
+                NoteDamagedStartTable(*T, FileName, Holds);
+            }
             Fill(T);
         }
         Upgrade(T);
@@ -117,6 +121,13 @@ void LoadPresetTable(TDataTable* T, const String& FileName, MainText Holds, Inte
         const Exception* LE = dynamic_cast<const Exception*>(&E);
         LogStockError(Format(u"The preset table %s cannot be read (%s); its built-in rows are used",
                              {FileName, LE ? LE->Message() : Str(E.what())}));
+        // A file of its own read but unusable (its upgrade refused it) is the
+        // user's all the same: kept aside before the built-in rows can be
+        // saved over it, and said, as a damaged one is.
+        if (ReadFrom.empty() && !StartFileNote(FileName) && FileExists(FileName)) {
+            T->KeepUnreadFile(FileName);
+            NoteDamagedStartTable(*T, FileName, Holds);
+        }
         try {
             Fill(T);
             Upgrade(T);

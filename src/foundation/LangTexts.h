@@ -468,7 +468,15 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(HoldsGradients, 659) \
     X(HoldsSelectionTools, 660) \
     X(HoldsTextTemplates, 661) \
-    X(UnreadNotWrittenOver, 662)
+    X(UnreadNotWrittenOver, 662) \
+    X(StartFileKeptAside, 663) \
+    X(StartFilesKeptAside, 664) \
+    X(StartFileNotKept, 665) \
+    X(StartFilesNotKept, 666) \
+    X(DamagedCopyKeptAs, 667) \
+    X(WhyNoCopyKept, 668) \
+    X(NotOpenedNotWrittenOver, 669) \
+    X(DamagedNotReplaced, 670)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

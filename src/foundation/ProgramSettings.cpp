@@ -8,11 +8,39 @@ ESettingsNotRead::ESettingsNotRead() : Exception(GetLangText(MainText::SettingsN
 
 String StartFilesNotReadText(const std::vector<TUnreadStartFile>& Files)
 {
-    if (Files.empty()) return String();
-    String S = GetLangText(Files.size() == 1 ? MainText::StartFileNotRead : MainText::StartFilesNotRead);
-    for (const TUnreadStartFile& F : Files)
-        S += u"\n\n" + Labelled(GetLangText(F.Holds), QuotedName(F.FileName)) + u"\n" +
-             FileFaultCause(F.Fault, GetLangText(CommonText::FileNotOpened));
+    // Each file under the one heading true of it, one heading for each kind
+    // met, in this order; a heading's files in the order the start read them.
+    const struct {
+        TStartFileState State;
+        MainText One, Several;
+    } Kinds[] = {
+        {TStartFileState::NotOpened, MainText::StartFileNotRead, MainText::StartFilesNotRead},
+        {TStartFileState::KeptAside, MainText::StartFileKeptAside, MainText::StartFilesKeptAside},
+        {TStartFileState::NotKept, MainText::StartFileNotKept, MainText::StartFilesNotKept},
+    };
+    String S;
+    for (const auto& K : Kinds) {
+        String Lines;
+        size_t Count = 0;
+        for (const TUnreadStartFile& F : Files) {
+            if (F.State != K.State) continue;
+            ++Count;
+            String Why;
+            switch (F.State) {
+                case TStartFileState::NotOpened:
+                    Why = FileFaultCause(F.Fault, GetLangText(CommonText::FileNotOpened));
+                    break;
+                case TStartFileState::KeptAside: Why = Format(GetLangText(MainText::DamagedCopyKeptAs), {F.KeptAs}); break;
+                case TStartFileState::NotKept:
+                    Why = Format(GetLangText(MainText::WhyNoCopyKept), {FileFaultCause(F.Fault, F.Why)});
+                    break;
+            }
+            Lines += u"\n\n" + Labelled(GetLangText(F.Holds), QuotedName(F.FileName)) + u"\n" + Why;
+        }
+        if (Count == 0) continue;
+        if (!S.empty()) S += u"\n\n";
+        S += GetLangText(Count == 1 ? K.One : K.Several) + Lines;
+    }
     return S;
 }
 

@@ -18,10 +18,12 @@ public:
     ESettingsNotRead();
 };
 
-// What the start says of the table files it could not open
-// (UnreadStartFiles), in one notice: that the program runs on their defaults
-// and will not write over them, then each file by what it holds, its name and
-// why. Empty for none.
+// What the start says of the table files it could not take as they were
+// (UnreadStartFiles), in one notice: under one heading for each kind met
+// (not opened, damaged and kept aside, damaged with no copy kept), that the
+// program runs on their defaults and whether it will write over them, then
+// each file by what it holds, its name and why (the system's reason, where
+// its copy is, why no copy could be kept). Empty for none.
 String StartFilesNotReadText(const std::vector<TUnreadStartFile>& Files);
 
 namespace Settings {

@@ -9,7 +9,7 @@ String SaveFailureCause(const std::exception& E)
 {
     // A file never read, of which no copy could be kept: not written over.
     if (const auto* U = dynamic_cast<const EUnreadFileNotKept*>(&E))
-        return Format(GetLangText(MainText::UnreadFileNotKept), {U->FileName(), U->Why()});
+        return Format(GetLangText(MainText::UnreadFileNotKept), {U->FileName(), FileFaultCause(U->Fault(), U->Why())});
     // Never read at the start: the defaults the program ran on stay off it.
     if (dynamic_cast<const ETableNotRead*>(&E)) return GetLangText(MainText::SettingsNotReadNotWritten);
     // The disk said no while bytes went out (a full disk, a removed drive).

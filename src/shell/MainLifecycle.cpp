@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "foundation/ConfigSettings.h"
+#include "foundation/FailureCause.h"
 #include "foundation/LangTexts.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/SaveFault.h"
 #include "shell/MainLayoutTable.h"
 #include "shell/OpenFileCells.h"
@@ -164,21 +166,39 @@ String CopiedFileName(const void* Data, std::size_t Bytes)
     return Name;
 }
 
+namespace {
+bool SameBytes(const String& A, const String& B)
+{
+    try {
+        TMemoryStream MA, MB;
+        MA.LoadFromFile(A);
+        MB.LoadFromFile(B);
+        return MA.Size() == MB.Size() &&
+               (MA.Size() == 0 || std::memcmp(MA.Memory(), MB.Memory(), static_cast<size_t>(MA.Size())) == 0);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+}  // namespace
+
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
 {
+    using K = TFileFailureKind;
     const struct {
+        TFileFailureKind Kind;
         MainText Heading;
-        std::function<bool(const TFileFailure&)> Under;
     } Groups[] = {
-        {MainText::SettingsNotWritten, [](const TFileFailure& F) { return !F.Gallery && !F.Unread; }},
-        {MainText::UnreadNotWrittenOver, [](const TFileFailure& F) { return !F.Gallery && F.Unread; }},
-        {MainText::GalleryNotWritten, [](const TFileFailure& F) { return F.Gallery; }},
+        {K::NotWritten, MainText::SettingsNotWritten},
+        {K::DamagedStays, MainText::DamagedNotReplaced},
+        {K::NotOpened, MainText::NotOpenedNotWrittenOver},
+        {K::NotKept, MainText::UnreadNotWrittenOver},
+        {K::Gallery, MainText::GalleryNotWritten},
     };
     String S;
     for (const auto& G : Groups) {
         String Lines;
         for (const TFileFailure& F : Failures)
-            if (G.Under(F)) Lines += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
+            if (F.Kind == G.Kind) Lines += u"\n" + Labelled(QuotedName(F.FileName), F.Cause);
         if (Lines.empty()) continue;
         if (!S.empty()) S += u"\n\n";
         S += GetLangText(G.Heading) + u"\n" + Lines;
@@ -186,8 +206,27 @@ String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
     return S;
 }
 
-TFileFailure SettingsFailure(const String& FileName, const std::exception& E)
+TFileFailure SettingsFailure(const String& FileName, const std::exception& E,
+                             const std::vector<TUnreadStartFile>& AtStart)
 {
-    // The next start meets the same unread file and runs on the defaults again.
-    return {FileName, SaveFailureCause(E), false, dynamic_cast<const EUnreadFileNotKept*>(&E) != nullptr};
+    const String Name = ExtractFileName(FileName);
+    const auto Note = std::find_if(AtStart.begin(), AtStart.end(),
+                                   [&](const TUnreadStartFile& U) { return SameFile(U.FileName, FileName); });
+    const bool Said = Note != AtStart.end();
+    // The next start meets the same damaged file, of which it can keep no
+    // copy either, and runs on the defaults again.
+    if (dynamic_cast<const EUnreadFileNotKept*>(&E)) return {Name, SaveFailureCause(E), TFileFailureKind::NotKept};
+    // Never opened at the start: not written over, and the next start tries
+    // it again; why it was not opened, as the start said it.
+    if (dynamic_cast<const ETableNotRead*>(&E) || dynamic_cast<const ESettingsNotRead*>(&E))
+        return {Name,
+                Said && Note->State == TStartFileState::NotOpened
+                    ? FileFaultCause(Note->Fault, GetLangText(CommonText::FileNotOpened))
+                    : SaveFailureCause(E),
+                TFileFailureKind::NotOpened};
+    // A damaged file the start kept a copy of, still there as it was: the
+    // next start finds it damaged again.
+    if (Said && Note->State == TStartFileState::KeptAside && SameBytes(FileName, Note->KeptAs))
+        return {Name, SaveFailureCause(E), TFileFailureKind::DamagedStays};
+    return {Name, SaveFailureCause(E), TFileFailureKind::NotWritten};
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/Global.h"
 #include "foundation/HyDataTable.h"
 #include "framework/runtime/FileIdentity.h"
 
@@ -40,18 +41,25 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
                          const TFileIdentity& Identity = SystemFileIdentity());
 
 // The files not written at the end, in the user's language: each under the
-// headline true of it (the settings tables, whose earlier files the next start
-// takes; the tables that stay unread, whose files the next start cannot read
-// either; the gallery's folder), its name quoted with why (Labelled), one a
-// line; the settings first. Empty for none.
+// heading true of it, its name quoted with why (Labelled), one a line; the
+// settings first. Empty for none.
+enum class TFileFailureKind : Byte {
+    NotWritten,    // a settings table the save failed on: the next start takes the earlier file
+    DamagedStays,  // a damaged table the start kept a copy of, still there: the next start finds it damaged again
+    NotOpened,     // a table the start could not open: not written over, tried again at the next start
+    NotKept,       // a damaged table of which no copy could be kept: not written over, unread again
+    Gallery,       // the gallery's folder or the table of it another program holds
+};
 struct TFileFailure {
     String FileName, Cause;
-    bool Gallery = false;  // the gallery's folder, not a settings table
-    bool Unread = false;   // a table file never read, of which no copy could be kept
+    TFileFailureKind Kind = TFileFailureKind::NotWritten;
 };
 String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures);
-// A settings table FileName that E kept from the disk, as the end lists it.
-TFileFailure SettingsFailure(const String& FileName, const std::exception& E);
+// How the end lists the settings table FileName (its full name; the list
+// names the file alone) that E kept from the disk, by what the start made of
+// it (AtStart): a table the start could not open says why, as the start did.
+TFileFailure SettingsFailure(const String& FileName, const std::exception& E,
+                             const std::vector<TUnreadStartFile>& AtStart = UnreadStartFiles);
 
 // Where the first document comes from, by preference: the first argument's
 // file; the default image (row 1 cells 32, 33); with "open the last image"

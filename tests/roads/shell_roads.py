@@ -10,12 +10,14 @@ losing the click that left the field, the status bar after a switch to
 another document and after a capture, a folder where the settings file
 goes: said at the start and at the exit, and left as it is; and a damaged
 settings file with a link leading nowhere where its copy would go: kept at the
-next name, and the exit writes good settings; a folder where the table the
+next name, said at the start with the damaged tables kept beside them, and
+the exit writes good tables; a folder where the table the
 maker's programs share goes: the program starts whole and ends cleanly; tables
 the start cannot read (a link leading nowhere, folders at their names): one
 box names each by what it holds, the exit says they were kept, and nothing of
-them is replaced; and a damaged settings file in a folder that takes no new
-file: the exit says it stays unread, and names the folder's refusal a folder's."""
+them is replaced, and the exit says the next start tries them again; and a
+damaged settings file in a folder that takes no new file: the start and the
+exit say it stays unread, and name the folder's refusal a folder's."""
 import os
 import subprocess
 import sys
@@ -421,26 +423,46 @@ def table_file_whole(path):
 def road_settings_kept_past_a_link(desk):
     """A damaged settings file, and a link leading nowhere at the name its copy
     would take: the copy goes to the next free name with the damaged file's
-    bytes, the start and the exit say nothing, the exit writes good settings
-    and the next start reads them. Once, the link's name was taken for free,
-    the copy failed, and every exit said the settings could not be written.
-    A picture's damaged document file, past such a link, is kept the same way
+    bytes, the start says so in one box with the damaged hotkeys' and
+    gradient presets' files kept beside them (a damaged table kept aside was
+    once never said), the exit says nothing and writes good tables, and the
+    next start reads them. Once, the link's name was taken for free, the copy
+    failed, and every exit said the settings could not be written. A
+    picture's damaged document file, past such a link, is kept the same way
     when the picture is saved."""
     folder, config, junk = junk_settings(desk)
     link = config + ".bad"
     os.symlink(os.path.join(desk.tmp, "nowhere", "Config.db.bad"), link)
+    tables = [os.path.join(folder, name) for name in ("Hotkey.db", "Gradient.db")]
+    for table in tables:
+        with open(table, "wb") as f:
+            f.write(junk)
+    win = desk.win_path(folder) + "\\"
     main = desk.start()
-    painted_saying_nothing(desk, "start", shot="editor-after-the-damaged-settings")
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    read_message(desk, "damaged-tables-kept",
+                 f"{START_FILES_KEPT_ASIDE}\n\n"
+                 f"The settings: \"{win}Config.db\"\nThe copy is kept as \"{win}Config.db.bad2\".\n\n"
+                 f"The hotkeys: \"{win}Hotkey.db\"\nThe copy is kept as \"{win}Hotkey.db.bad\".\n\n"
+                 f"The gradient presets: \"{win}Gradient.db\"\nThe copy is kept as \"{win}Gradient.db.bad\".",
+                 timeout=120, active=False)
+    painted_saying_nothing(desk, "rest of the start", shot="editor-after-the-damaged-settings")
     kept = config + ".bad2"
     if not os.path.islink(link) or os.path.exists(link):
         raise RoadFailure("the link at Config.db.bad was replaced")
     if not os.path.isfile(kept) or read(kept) != junk:
         raise RoadFailure(f"no copy of the damaged settings as Config.db.bad2; the folder holds {sorted(os.listdir(folder))}")
+    for table in tables:
+        if read(table + ".bad") != junk:
+            raise RoadFailure(f"no copy of the damaged {os.path.basename(table)} beside it")
     since = time.time() - 1
     tray_exit(desk)
     exit_or_message(desk, main, "the first exit")
     if not table_file_whole(config) or os.path.getmtime(config) < since:
         raise RoadFailure("the exit left no good settings file")
+    for table in tables:
+        if not table_file_whole(table):
+            raise RoadFailure(f"the exit left no good {os.path.basename(table)}")
     # The next start reads them: it says nothing and keeps no copy more.
     main = desk.start()
     painted_saying_nothing(desk, "second start", painted="the sample picture again")
@@ -530,9 +552,14 @@ def read_message(desk, what, expected=None, timeout=30, active=True):
 START_FILES_NOT_READ = ("These files could not be read at the start: the program runs on the defaults in their place "
                         "and will not write over them at the exit.")
 SETTINGS_NOT_WRITTEN = "The settings could not be written; the next start takes the earlier ones:"
+START_FILES_KEPT_ASIDE = ("These files were damaged and could not be read: a copy of each is kept, and the program "
+                          "runs on the defaults in their place.")
+START_FILE_NOT_KEPT = ("This file is damaged and could not be read, and no copy of it could be kept: the program runs "
+                       "on the defaults in its place and will not write over it at the exit.")
+NOT_OPENED_NOT_WRITTEN_OVER = ("These files could not be read at the start, so they were not written over; the next "
+                               "start tries to read them again:")
 UNREAD_NOT_WRITTEN_OVER = ("These files could not be read, so they were not written over; the next start cannot read "
                            "them either and runs on the defaults again:")
-NOT_READ_NOT_WRITTEN = "It could not be read at the start, so it was not written over."
 LINK_NOWHERE = ("A link holds the file's name and leads to nothing: its drive may not be connected, or what it led "
                 "to was moved or deleted.")
 FOLDER_AT_NAME = "A folder holds the file's name."
@@ -543,9 +570,11 @@ def road_start_files_unread(desk):
     """The settings file a link to a drive not connected yet, the hotkeys' and
     the open pictures' files folders: the start says so in one box, naming
     each file by what it holds and why; the tray's exit says none of them was
-    written over, and each is as it was. The start once gave a box per file,
-    each calling its file the settings file, and wrote a new settings file in
-    the link's place without a word."""
+    written over and that the next start tries them again, each with the
+    start's reason, and each is as it was. The start once gave a box per
+    file, each calling its file the settings file, and wrote a new settings
+    file in the link's place without a word; the exit once listed them under
+    the heading that says the next start takes the earlier files."""
     folder = data_folder(desk)
     os.makedirs(folder)
     config = os.path.join(folder, "Config.db")
@@ -564,8 +593,9 @@ def road_start_files_unread(desk):
                  timeout=120, active=False)
     painted_saying_nothing(desk, "rest of the start", shot="editor-on-the-defaults")
     tray_exit(desk)
-    read_message(desk, "settings-not-written", f"{SETTINGS_NOT_WRITTEN}\n\n" + "\n".join(
-        f"\"{name}\": {NOT_READ_NOT_WRITTEN}" for name in ("Config.db", "OpenFile.db", "Hotkey.db")))
+    read_message(desk, "settings-not-written",
+                 f"{NOT_OPENED_NOT_WRITTEN_OVER}\n\n\"Config.db\": {LINK_NOWHERE}\n"
+                 f"\"OpenFile.db\": {FOLDER_AT_NAME}\n\"Hotkey.db\": {FOLDER_AT_NAME}")
     ended_cleanly(desk, main, "the exit with tables the start could not read")
     if not os.path.islink(config) or os.readlink(config) != away:
         raise RoadFailure("the link at the settings file's name was replaced")
@@ -577,25 +607,30 @@ def road_start_files_unread(desk):
 def road_settings_in_a_closed_folder(desk):
     """A damaged settings file in a data folder that takes no new file (a
     read-only disk): no copy of it can be kept, so the program runs on the
-    defaults and the tray's exit does not write over it. The exit's box lists
-    it under a heading that says the next start cannot read it either (it once
-    stood under "the next start takes the earlier ones"), and says of the
-    tables that could not be made that the folder refuses them (once "Access
-    to the file is denied")."""
+    defaults, says so at the start (once only each exit said it), and the
+    tray's exit does not write over it. The exit's box lists it under a
+    heading that says the next start cannot read it either (it once stood
+    under "the next start takes the earlier ones"), and says of its copy and
+    of the tables that could not be made that the folder refuses them (once
+    "Access denied." and "Access to the file is denied")."""
     folder, config, junk = junk_settings(desk)
     if not desk.read_only(folder):
         raise RoadFailure("the data folder could not be made read-only (a read-only mount needs root)")
+    win = desk.win_path(folder) + "\\"
     main = desk.start()
-    painted_saying_nothing(desk, "start", shot="editor-on-the-defaults")
+    # The program's first start in a fresh prefix: as long as a main window may take.
+    read_message(desk, "damaged-settings-not-kept",
+                 f"{START_FILE_NOT_KEPT}\n\nThe settings: \"{win}Config.db\"\n"
+                 f"Why no copy could be kept: {FOLDER_TAKES_NO_FILE}", timeout=120, active=False)
+    painted_saying_nothing(desk, "rest of the start", shot="editor-on-the-defaults")
     tray_exit(desk)
     said = read_message(desk, "settings-not-written")
-    win = desk.win_path(folder) + "\\"
     written, _, unread = said.partition(f"\n\n{UNREAD_NOT_WRITTEN_OVER}\n\n")
     if not unread:
         raise RoadFailure(f"the damaged settings file is not under a heading that says it stays unread: {said!r}")
     kept = (f"\"Config.db\": The file \"{win}Config.db\" could not be read, and no copy of it could be kept beside it; "
-            "saving would write over it, so it was not saved.\nWhy no copy could be kept: ")
-    if not unread.startswith(kept) or "\n\"" in unread:
+            f"saving would write over it, so it was not saved.\nWhy no copy could be kept: {FOLDER_TAKES_NO_FILE}")
+    if unread != kept:
         raise RoadFailure(f"under the heading of what stays unread: {unread!r}")
     tables = ["OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db", "ShadowPreset.db",
               "Hotkey.db"]

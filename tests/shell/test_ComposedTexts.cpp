@@ -123,13 +123,16 @@ const TComposed Messages[] = {
      u"无法保存设置，下次启动时将使用之前的设置：\n\n“Config.db”：磁盘已满，或无法写入该文件。\n“OpenFile.db”：无法在该处"
      u"创建文件：文件夹不存在，或不允许写入。"},
     {"the gallery's files not written at the end, the settings written",
-     [] { return SettingsNotWrittenText({{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), true}}); },
+     [] {
+         return SettingsNotWrittenText(
+             {{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), TFileFailureKind::Gallery}});
+     },
      u"The gallery's files could not be written:\n\n\"D:\\图库\\\": The disk is full, or the file could not be "
      u"written to it.",
      u"无法写入图库的文件：\n\n“D:\\图库\\”：磁盘已满，或无法写入该文件。"},
     {"the gallery's files and a settings table not written at the end",
      [] {
-         return SettingsNotWrittenText({{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), true},
+         return SettingsNotWrittenText({{u"D:\\图库\\", GetLangText(MainText::DiskNotWritten), TFileFailureKind::Gallery},
                                         {u"Hotkey.db", GetLangText(MainText::FileInUse)}});
      },
      u"The settings could not be written; the next start takes the earlier ones:\n\n\"Hotkey.db\": The file is in "
@@ -164,7 +167,8 @@ const TComposed Messages[] = {
          // The system's text, in the system's language.
          const String Why = LangColumn == 0 ? String(u"拒绝访问。") : String(u"Access denied.");
          return SettingsNotWrittenText(
-             {{u"Config.db", Format(GetLangText(MainText::UnreadFileNotKept), {u"D:\\设置\\Config.db", Why}), false, true},
+             {{u"Config.db", Format(GetLangText(MainText::UnreadFileNotKept), {u"D:\\设置\\Config.db", Why}),
+               TFileFailureKind::NotKept},
               {u"OpenFile.db", GetLangText(MainText::FolderTakesNoFile)}});
      },
      u"The settings could not be written; the next start takes the earlier ones:\n\n\"OpenFile.db\": The folder does "
@@ -175,6 +179,76 @@ const TComposed Messages[] = {
      u"无法保存设置，下次启动时将使用之前的设置：\n\n“OpenFile.db”：该文件夹不允许写入文件。\n\n以下文件无法读取，因此没有覆盖"
      u"它们；下次启动同样无法读取，仍将使用默认内容：\n\n“Config.db”：文件“D:\\设置\\Config.db”无法读取，且无法在它旁边保留"
      u"副本；保存会覆盖它，因此没有保存。\n无法保留副本的原因：拒绝访问。"},
+    {"a damaged table file kept aside at the start",
+     [] {
+         return StartFilesNotReadText({{u"C:\\设置\\Hotkey.db", TFileFault::None, MainText::HoldsHotkeys,
+                                        TStartFileState::KeptAside, u"C:\\设置\\Hotkey.db.bad"}});
+     },
+     u"This file was damaged and could not be read: a copy of it is kept, and the program runs on the defaults in its "
+     u"place.\n\nThe hotkeys: \"C:\\设置\\Hotkey.db\"\nThe copy is kept as \"C:\\设置\\Hotkey.db.bad\".",
+     u"这个文件已损坏，无法读取：它的副本已保留，本次运行以默认内容代替它。\n\n热键：“C:\\设置\\Hotkey.db”\n副本已保留为"
+     u"“C:\\设置\\Hotkey.db.bad”。"},
+    {"table files of every kind at the start, each under the heading of its kind",
+     [] {
+         // The system's text, in the system's language.
+         const String Why = LangColumn == 0 ? String(u"拒绝访问。") : String(u"Access denied.");
+         using enum TStartFileState;
+         return StartFilesNotReadText(
+             {{u"C:\\设置\\Config.db", TFileFault::FolderDenied, MainText::HoldsSettings, NotKept, String(), Why},
+              {u"C:\\设置\\OpenFile.db", TFileFault::NotAFile, MainText::HoldsOpenPictures},
+              {u"C:\\设置\\Hotkey.db", TFileFault::None, MainText::HoldsHotkeys, KeptAside, u"C:\\设置\\Hotkey.db.bad"},
+              {u"C:\\设置\\Gradient.db", TFileFault::None, MainText::HoldsGradients, KeptAside,
+               u"C:\\设置\\Gradient.db.bad2"},
+              {u"C:\\设置\\Selection.db", TFileFault::Other, MainText::HoldsSelectionTools, NotKept, String(), Why}});
+     },
+     u"This file could not be read at the start: the program runs on the defaults in its place and will not write "
+     u"over it at the exit.\n\nThe pictures open at the last exit: \"C:\\设置\\OpenFile.db\"\nA folder holds the "
+     u"file's name.\n\nThese files were damaged and could not be read: a copy of each is kept, and the program runs "
+     u"on the defaults in their place.\n\nThe hotkeys: \"C:\\设置\\Hotkey.db\"\nThe copy is kept as "
+     u"\"C:\\设置\\Hotkey.db.bad\".\n\nThe gradient presets: \"C:\\设置\\Gradient.db\"\nThe copy is kept as "
+     u"\"C:\\设置\\Gradient.db.bad2\".\n\nThese files are damaged and could not be read, and no copy of them could be "
+     u"kept: the program runs on the defaults in their place and will not write over them at the exit.\n\nThe "
+     u"settings: \"C:\\设置\\Config.db\"\nWhy no copy could be kept: The folder does not allow files to be written in "
+     u"it.\n\nThe selection tools' settings: \"C:\\设置\\Selection.db\"\nWhy no copy could be kept: Access denied.",
+     u"启动时无法读取这个文件：本次运行以默认内容代替它，退出时不会覆盖该文件。\n\n上次退出时打开的图片：“C:\\设置\\OpenFile.db”"
+     u"\n该名称已被一个文件夹占用。\n\n以下文件已损坏，无法读取：每个文件的副本都已保留，本次运行以默认内容代替它们。\n\n热键："
+     u"“C:\\设置\\Hotkey.db”\n副本已保留为“C:\\设置\\Hotkey.db.bad”。\n\n渐变预设：“C:\\设置\\Gradient.db”\n副本已保留为"
+     u"“C:\\设置\\Gradient.db.bad2”。\n\n以下文件已损坏，无法读取，且无法保留它们的副本：本次运行以默认内容代替它们，退出时不会"
+     u"覆盖这些文件。\n\n设置：“C:\\设置\\Config.db”\n无法保留副本的原因：该文件夹不允许写入文件。\n\n选区工具的设置："
+     u"“C:\\设置\\Selection.db”\n无法保留副本的原因：拒绝访问。"},
+    {"settings files of every kind at the exit, each under the heading true of it",
+     [] {
+         using enum TFileFailureKind;
+         const String Disk = GetLangText(MainText::DiskNotWritten);
+         return SettingsNotWrittenText(
+             {{u"Gradient.db", Disk},
+              {u"Hotkey.db", Disk, DamagedStays},
+              {u"OpenFile.db", GetLangText(MainText::FolderHoldsFileName), NotOpened},
+              {u"Config.db", GetLangText(MainText::LinkLeadsNowhere), NotOpened},
+              {u"Selection.db",
+               Format(GetLangText(MainText::UnreadFileNotKept),
+                      {u"D:\\设置\\Selection.db", GetLangText(MainText::FolderTakesNoFile)}),
+               NotKept},
+              {u"D:\\图库\\", GetLangText(MainText::FileInUse), Gallery}});
+     },
+     u"The settings could not be written; the next start takes the earlier ones:\n\n\"Gradient.db\": The disk is full, "
+     u"or the file could not be written to it.\n\nThese damaged files could not be replaced with the defaults; the "
+     u"next start finds them damaged again and runs on the defaults again:\n\n\"Hotkey.db\": The disk is full, or the "
+     u"file could not be written to it.\n\nThese files could not be read at the start, so they were not written over; "
+     u"the next start tries to read them again:\n\n\"OpenFile.db\": A folder holds the file's name.\n\"Config.db\": A "
+     u"link holds the file's name and leads to nothing: its drive may not be connected, or what it led to was moved "
+     u"or deleted.\n\nThese files could not be read, so they were not written over; the next start cannot read them "
+     u"either and runs on the defaults again:\n\n\"Selection.db\": The file \"D:\\设置\\Selection.db\" could not be "
+     u"read, and no copy of it could be kept beside it; saving would write over it, so it was not saved.\nWhy no copy "
+     u"could be kept: The folder does not allow files to be written in it.\n\nThe gallery's files could not be "
+     u"written:\n\n\"D:\\图库\\\": The file is in use by another program.",
+     u"无法保存设置，下次启动时将使用之前的设置：\n\n“Gradient.db”：磁盘已满，或无法写入该文件。\n\n以下已损坏的文件无法以默认"
+     u"内容替换；下次启动时仍会发现它们已损坏，再次使用默认内容：\n\n“Hotkey.db”：磁盘已满，或无法写入该文件。\n\n以下文件在启动"
+     u"时无法读取，因此没有覆盖它们；下次启动时将再次尝试读取：\n\n“OpenFile.db”：该名称已被一个文件夹占用。\n“Config.db”：该"
+     u"文件名是一个链接，但它指向的位置不存在：所在的驱动器可能未连接，或者它指向的文件已被移动或删除。\n\n以下文件无法读取，因此"
+     u"没有覆盖它们；下次启动同样无法读取，仍将使用默认内容：\n\n“Selection.db”：文件“D:\\设置\\Selection.db”无法读取，且无法"
+     u"在它旁边保留副本；保存会覆盖它，因此没有保存。\n无法保留副本的原因：该文件夹不允许写入文件。\n\n无法写入图库的文件：\n\n"
+     u"“D:\\图库\\”：该文件正被其他程序使用。"},
     {"a skin that could not be read",
      [] { return SkinChoice::SkinUnreadableText(u"C:\\Prog\\Skin\\Cool.skn", GetLangText(CommonText::FileDamaged)); },
      u"This skin could not be read; the window keeps its skin:\n\"C:\\Prog\\Skin\\Cool.skn\"\n\nThe file is damaged "
@@ -333,8 +407,19 @@ TEST(ComposedTexts, EveryMessageNamesItsFileQuoted)
          [&] { return Format(GetLangText(MainText::OtherPicturesDocumentFileKept), {Name, Other}); }},
         {"the settings not written", [&] { return SettingsNotWrittenText({{Name, Cause()}, {Other, Cause()}}); }},
         {"the gallery's files and the settings not written",
-         [&] { return SettingsNotWrittenText({{Name, Cause(), true}, {Other, Cause()}}); }},
-        {"a settings file that stays unread", [&] { return SettingsNotWrittenText({{Name, Cause(), false, true}}); }},
+         [&] { return SettingsNotWrittenText({{Name, Cause(), TFileFailureKind::Gallery}, {Other, Cause()}}); }},
+        {"a settings file that stays unread",
+         [&] { return SettingsNotWrittenText({{Name, Cause(), TFileFailureKind::NotKept}}); }},
+        {"a settings file the start could not open, and a damaged one that stays",
+         [&] {
+             return SettingsNotWrittenText(
+                 {{Name, Cause(), TFileFailureKind::NotOpened}, {Other, Cause(), TFileFailureKind::DamagedStays}});
+         }},
+        {"a damaged table file kept aside at the start",
+         [&] {
+             return StartFilesNotReadText({{Name, TFileFault::None, MainText::HoldsHotkeys,
+                                            TStartFileState::KeptAside, Other}});
+         }},
         {"table files not read at the start",
          [&] {
              return StartFilesNotReadText(
@@ -448,6 +533,7 @@ TEST(ComposedTexts, EveryRowThatTakesANameQuotesIt)
         // The system's reason a rename failed.
         RowSlots(MainText::UnreadDocumentFileNotAside, {Name, Cause}),
         RowSlots(MainText::UnreadFileNotKept, {Name, Cause}),
+        RowSlots(MainText::WhyNoCopyKept, {Cause}),
         RowSlots(GalleryText::DiskFull, {Drive, Name}),
         RowSlots(GalleryText::DamagedFileNotKept, {Cause}),
     };

@@ -195,7 +195,7 @@ void TMainLayout::BindTicker(THyMsgText& Ticker)
             Settings::Save();
         } catch (const std::exception& E) {
             if (!std::exchange(FTickerSaveTold, true))
-                Application->MessageBox(SettingsNotWrittenText({SettingsFailure(u"Config.db", E)}), EditionTitle,
+                Application->MessageBox(SettingsNotWrittenText({SettingsFailure(ConfigFileName, E)}), EditionTitle,
                                         MB_OK | MB_ICONWARNING);
         }
         if (FHost.MainWindowCreated()) LayoutRightPanel();

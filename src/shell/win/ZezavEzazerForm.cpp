@@ -532,10 +532,10 @@ String TfrmZezavEzazer::SaveState()
             FGallerySave.Save();
         } catch (const std::exception& E) {
             const String Named = FGallerySave.FailedFile ? FGallerySave.FailedFile(E) : String();
-            Failed.push_back({Named.empty() ? Gallery : Named, SaveFailureCause(E), true});
+            Failed.push_back({Named.empty() ? Gallery : Named, SaveFailureCause(E), TFileFailureKind::Gallery});
         }
     }
-    Write(u"Config.db", [this] {
+    Write(ConfigFileName, [this] {
         const TMainWindowPlaces Places = Settings::Places();
         Places.TextPanelLeft.Set(pnlText()->Left());
         Places.TextPanelTop.Set(pnlText()->Top());
@@ -543,10 +543,10 @@ String TfrmZezavEzazer::SaveState()
         Places.CropSizes.Set(CropSizesText(*FCropSizeDT));
         Settings::Save();
     });
-    Write(u"OpenFile.db", [this] { FDocuments->SaveTable(); });
+    Write(DataFolder + u"OpenFile.db", [this] { FDocuments->SaveTable(); });
     for (TDataTable* T : {PropertyTable.get(), SelectionTable.get(), GradientTable.get(), GradientObjTable.get(),
                           ShadowPresetTable.get(), HotkeyTable.get()})
-        if (T) Write(ExtractFileName(T->FileName()), [T] { T->Save(); });
+        if (T) Write(T->FileName(), [T] { T->Save(); });
     return SettingsNotWrittenText(Failed);
 }
 

@@ -1301,13 +1301,21 @@ TEST_F(MainWindow, WhatStandsInTheWayOfASettingsFileIsSaidOnceAndTheEndRunsToIts
         ReleaseInstanceClaim();
         HeldHotkeys.reset();
         Held.reset();
-        // One box at the exit, one line under the settings' heading.
+        // One box at the exit, one line: a file the start could not open
+        // under the heading that says the next start tries it again (once
+        // under the one that says it takes the earlier file), with the
+        // start's reason; one the exit could not write under the settings'.
         ASSERT_EQ(Boxes.Boxes().size(), AtStart + 1);
         const std::wstring Said = Boxes.Boxes().back().Text;
-        EXPECT_EQ(Said.find(WStr(GetLangText(MainText::SettingsNotWritten))), 0u) << Said;
+        EXPECT_EQ(Said.find(WStr(GetLangText(C.HotkeysHeld ? MainText::SettingsNotWritten
+                                                            : MainText::NotOpenedNotWrittenOver))),
+                  0u)
+            << Said;
         const std::wstring Line =
             C.HotkeysHeld ? WStr(Labelled(QuotedName(u"Hotkey.db"), GetLangText(MainText::FileInUse)))
-                          : WStr(Labelled(QuotedName(u"Config.db"), GetLangText(MainText::SettingsNotReadNotWritten)));
+                          : WStr(Labelled(QuotedName(u"Config.db"),
+                                          GetLangText(C.AtStart == TWay::Held ? MainText::FileInUse
+                                                                              : MainText::FolderHoldsFileName)));
         EXPECT_NE(Said.find(Line), std::wstring::npos) << Said;
         EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), 2) << "more than one line: " << Said;
         // The file in the way is as it was.
@@ -1402,12 +1410,13 @@ TEST_F(MainWindow, ATableFileAnotherProgramHoldsAtTheStartIsSaidOnceAndKept)
         ASSERT_NO_THROW(End());
         ReleaseInstanceClaim();
         Holders.clear();
-        // The exit says those files alone were not written, and why.
+        // The exit says those files alone were not written over, that the
+        // next start tries them again, and why, as the start did.
         ASSERT_EQ(Boxes.Boxes().size(), 2u);
         const std::wstring Said = Boxes.Boxes().back().Text;
-        EXPECT_EQ(Said.find(WStr(GetLangText(MainText::SettingsNotWritten))), 0u) << Said;
+        EXPECT_EQ(Said.find(WStr(GetLangText(MainText::NotOpenedNotWrittenOver))), 0u) << Said;
         for (const TTable& T : Held)
-            EXPECT_NE(Said.find(WStr(Labelled(QuotedName(T.Name), GetLangText(MainText::SettingsNotReadNotWritten)))),
+            EXPECT_NE(Said.find(WStr(Labelled(QuotedName(T.Name), GetLangText(MainText::FileInUse)))),
                       std::wstring::npos)
                 << Said;
         EXPECT_EQ(std::count(Said.begin(), Said.end(), L'\n'), static_cast<std::ptrdiff_t>(Held.size() + 1))
