@@ -5,10 +5,10 @@
 // Prints one line per operation: name, median and fastest time in ms, and
 // for the PNG writer the file's size in bytes. With a 30-megapixel JPEG (the
 // largest picture the program opens: the thumbnails refuse a larger one as
-// the open does) it also times its thumbnails; with the two photos again with their
+// the open does) it also times its open and its thumbnails; with the two photos again with their
 // chroma at half size each way (4:2:0, as cameras write them), their
 // thumbnails too.
-//   bench_HyFileUtils_Image --peak none|thumbnail|open PHOTO30.jpg
+//   bench_HyFileUtils_Image --peak none|thumbnail PHOTO30.jpg
 // does only that one thing and ends: scripts/bench-images.sh takes each
 // run's peak memory from outside (the system's count of the process) and
 // subtracts the run that does nothing.
@@ -533,6 +533,8 @@ int wmain(int argc, wchar_t** argv)
     });
     if (argc > 5) {
         const String Large = reinterpret_cast<const char16_t*>(argv[5]);
+        Time("open_jpeg_30mp", Repeats,
+             [&] { Check(!LoadImageToBitmap32(Large, HasAlpha, BitDepth)->Empty(), "30 MP open"); });
         Time("thumbnail_30mp_full", Repeats, [&] {
             TBitmap32 Thumb;
             Integer W, H;

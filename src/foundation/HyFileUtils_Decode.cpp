@@ -860,7 +860,8 @@ TImageLoadResult PutBmpRows(const TRead& Read, TRowOf Row, TCustomBitmap32* Bitm
             for (Integer X = 0; X < Read.Width; ++X) Dst[X] |= 0xFF000000u;
     }
     HasAlpha = Read.FileAlpha;
-    BitDepth = Read.FileAlpha ? 32 : Read.FileBitCount;
+    // Two bits a pixel count as the four they are kept in: a depth the writer has.
+    BitDepth = Read.FileAlpha ? 32 : Read.FileBitCount == 2 ? 4 : Read.FileBitCount;
     return ilrLoaded;
 }
 

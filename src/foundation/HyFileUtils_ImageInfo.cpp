@@ -8,6 +8,7 @@
 #include <new>
 
 #include "filters/HyRas32Filters.h"
+#include "framework/graphics/BmpFormat.h"
 #include "framework/graphics/PngChunkWalk.h"
 #include "framework/runtime/StreamReadAhead.h"
 #include "framework/runtime/SysUtils.h"
@@ -194,18 +195,11 @@ bool GifSize(TStream* Stream, Int64& W, Int64& H)
 
 bool BmpSize(TStream* S, Int64& W, Int64& H)
 {
-    uint8_t B[24];  // the rest of the file header (12 bytes), then the start of the info header
-    if (!ReadExact(S, B, 12 + 12)) return false;
-    uint32_t HeaderSize = LittleEndian32(B + 12);
-    if (HeaderSize == 12) {  // the old core header: 16-bit sides
-        W = LittleEndian16(B + 16);
-        H = LittleEndian16(B + 18);
-        return true;
-    }
-    if (HeaderSize < 16) return false;
-    W = std::abs(Int64(int32_t(LittleEndian32(B + 16))));
-    H = std::abs(Int64(int32_t(LittleEndian32(B + 20))));  // negative: rows top-down
-    return true;
+    // The BMP reader's own judgement of its headers: what it would not read
+    // has no size here either, and is damaged rather than too large.
+    uint8_t B[BmpHeadersMaxSize] = {'B', 'M'};
+    const Integer Got = S->Read(B + 2, static_cast<Integer>(sizeof B - 2));
+    return Got > 0 && ReadBmpSize(B, 2 + static_cast<size_t>(Got), W, H);
 }
 
 bool TiffSize(TStream* S, bool BigEndian, Int64& W, Int64& H)

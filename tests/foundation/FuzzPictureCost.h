@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "foundation/HyFileUtils_ImageInfo.h"
+#include "framework/graphics/BmpFormat.h"
 #include "framework/graphics/PictureLimit.h"
 
 namespace FuzzPictureCost {
@@ -58,16 +59,12 @@ inline Int64 Png(const uint8_t* Data, size_t Size, bool Reduced)
     return Allocated(Width, Height);
 }
 
-// BMP: the info header's sides (negative height: rows top-down).
+// BMP: the sides its headers claim, as the reader reads them (OS/2's first
+// header has 16-bit ones); headers it refuses cost nothing.
 inline Int64 Bmp(const uint8_t* Data, size_t Size)
 {
-    if (Size < 26) return 0;
-    auto Long = [Data](size_t At) {
-        return int32_t(uint32_t(Data[At]) | uint32_t(Data[At + 1]) << 8 | uint32_t(Data[At + 2]) << 16 |
-                       uint32_t(Data[At + 3]) << 24);
-    };
-    const Int64 Height = Long(22);
-    return Allocated(Long(18), Height < 0 ? -Height : Height);
+    Int64 Width = 0, Height = 0;
+    return ReadBmpSize(Data, Size, Width, Height) ? Allocated(Width, Height) : 0;
 }
 
 }  // namespace FuzzPictureCost

@@ -117,7 +117,12 @@ std::string Gif(uint32_t ScreenW, uint32_t ScreenH, uint32_t Left, uint32_t Fram
     return S + char(0x2C) + Le16(Left) + Le16(0) + Le16(FrameW) + Le16(FrameH) + char(0);
 }
 
-std::string Bmp(int32_t W, int32_t H) { return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(W) + Le32(H); }
+// A whole 40-byte header of 24 bits, no pixels.
+std::string Bmp(int32_t W, int32_t H, uint32_t Bits = 24)
+{
+    return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(W) + Le32(H) + Le16(1) + Le16(Bits) +
+           std::string(24, '\0');
+}
 
 std::string BmpCore(uint32_t W, uint32_t H) { return "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + Le16(W) + Le16(H) + Le16(1) + Le16(24); }
 
@@ -161,6 +166,10 @@ TEST(HyFileUtils_ImageInfo, Headers)
         {"bmp top-down", Bmp(40, -30), true, 40, 30, ifBmp},
         {"bmp huge", Bmp(100000, 100000), true, 100000, 100000, ifBmp},
         {"bmp core header", BmpCore(300, 200), true, 300, 200, ifBmp},
+        // What the BMP reader refuses has no size: damaged, not too large.
+        {"bmp header cut", Bmp(40, 30).substr(0, 26), false, 0, 0},
+        {"bmp of 3 bits", Bmp(40, 30, 3), false, 0, 0},
+        {"text beginning BM", "BM: minutes of the meeting.\r\nPresent: everyone who was there.\r\n", false, 0, 0},
         {"tiff little-endian", Tiff(false, 5000, 7000), true, 5000, 7000, ifTiff},
         {"tiff big-endian", Tiff(true, 70000, 3), true, 70000, 3, ifTiff},
         {"tiff without a height", Tiff(false, 5, 7).substr(0, 8 + 2 + 24), false, 0, 0},

@@ -439,6 +439,11 @@ TImageLoadStatus DecodeBytes(TCustomMemoryStream& Bytes, TBitmap32* Bitmap, bool
     Bytes.SetPosition(0);
     const TImageFormat Signature = ReadImageSignature(&Bytes);
     Bytes.SetPosition(0);
+    if (Signature == ifBmp) {
+        // Headers the BMP reader does not read: it says why, not GDI+.
+        Status.Result = DecodeBmp(&Bytes, Bitmap, HasAlpha, BitDepth);
+        return Status;
+    }
     auto* Adapter = new TStreamAdapter(&Bytes, soReference);
     Adapter->AddRef();
     auto Release = ScopeExit([Adapter] { Adapter->Release(); });
@@ -484,6 +489,12 @@ TImageLoadStatus DecodeFile(const String& FileName, TBitmap32* Bitmap, bool& Has
         }
         File->SetPosition(0);
         Signature = ReadImageSignature(File.get());
+        if (Signature == ifBmp) {
+            // Headers the BMP reader does not read: it says why, not GDI+.
+            File->SetPosition(0);
+            Status.Result = DecodeBmp(File.get(), Bitmap, HasAlpha, BitDepth);
+            return Status;
+        }
     }
     return TakeDecoded(GPBitmapToBitmap32(TGPBitmap::FromFile(FileName, false), HasAlpha, BitDepth), Signature,
                        Bitmap, Status);

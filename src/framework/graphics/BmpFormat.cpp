@@ -10,9 +10,18 @@ namespace {
 
 constexpr uint32_t BI_RGB_ = 0, BI_RLE8_ = 1, BI_RLE4_ = 2, BI_BITFIELDS_ = 3, BI_ALPHABITFIELDS_ = 6;
 constexpr size_t FileHeaderSize = 14;
+// The header sizes read: OS/2's first header (12 bytes: 16-bit sides, colour
+// entries of 3 bytes), its later one (64 bytes, or its first 16), and the
+// Windows headers from 40 to 124 bytes.
+constexpr uint32_t CoreInfoSize = 12, Os2ShortInfoSize = 16, Os2InfoSize = 64;
 constexpr uint32_t MinInfoSize = 40, MaxInfoSize = 124;
 // Headers after the first version hold the three colour masks in bytes 40..51.
 constexpr uint32_t MaskedInfoSize = 52;
+
+bool KnownInfoSize(uint32_t Size)
+{
+    return Size == CoreInfoSize || Size == Os2ShortInfoSize || (Size >= MinInfoSize && Size <= MaxInfoSize);
+}
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(u"Bitmap image is not valid"); }
 
@@ -46,19 +55,36 @@ struct TDibHeader {
     uint32_t Masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
     size_t MaskBytes = 0;              // masks stored after a 40-byte header
     size_t PaletteCount = 0;           // entries stored
+    size_t PaletteEntry = 4;           // bytes of one entry: 3 after OS/2's first header
     uint64_t DataSize = 0;             // bytes of pixels (0 for run-lengths of unknown size)
 
     size_t PaletteOffset() const { return Size + MaskBytes; }
-    size_t PaletteEnd() const { return PaletteOffset() + PaletteCount * 4; }
+    size_t PaletteEnd() const { return PaletteOffset() + PaletteCount * PaletteEntry; }
     bool RunLength() const { return Compression == BI_RLE8_ || Compression == BI_RLE4_; }
 };
 
-// Reads the header from P (N bytes, at least the header's own size).
-void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
+// The header's fields from P (N bytes, at least the header's own size), each
+// checked against what the format allows; no limit on the picture's size.
+void ParseFields(const uint8_t* P, size_t N, TDibHeader& H)
 {
     if (N < 4) Invalid();
     H.Size = Rd32(P);
-    if (H.Size < MinInfoSize || H.Size > MaxInfoSize || N < H.Size) Invalid();
+    if (!KnownInfoSize(H.Size) || N < H.Size) Invalid();
+    if (H.Size == CoreInfoSize) {
+        // Sides of 16 bits, rows always bottom-up, no compression.
+        H.Width = Rd16(P + 4);
+        H.Height = Rd16(P + 6);
+        H.BitCount = Rd16(P + 10);
+        H.PaletteEntry = 3;
+        if (H.BitCount != 1 && H.BitCount != 4 && H.BitCount != 8 && H.BitCount != 24) Invalid();
+        H.PaletteCount = H.BitCount <= 8 ? size_t(1) << H.BitCount : 0;
+        return;
+    }
+    // OS/2's later header has the first header's fields where Windows has
+    // them; a 16-byte one stops after the bits per pixel, the rest being 0.
+    uint8_t Short[MinInfoSize] = {};
+    if (H.Size < MinInfoSize) P = static_cast<const uint8_t*>(std::memcpy(Short, P, H.Size));
+    const bool Os2 = H.Size == Os2ShortInfoSize || H.Size == Os2InfoSize;
     int32_t w = static_cast<int32_t>(Rd32(P + 4)), h = static_cast<int32_t>(Rd32(P + 8));
     H.BitCount = Rd16(P + 14);
     H.Compression = Rd32(P + 16);
@@ -72,13 +98,15 @@ void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
     bool ok;
     switch (H.Compression) {
     case BI_RGB_:
-        ok = H.BitCount == 1 || H.BitCount == 4 || H.BitCount == 8 || H.BitCount == 16 || H.BitCount == 24 ||
-             H.BitCount == 32;
+        // 2 bits a pixel: a kind Windows CE wrote.
+        ok = H.BitCount == 1 || H.BitCount == 2 || H.BitCount == 4 || H.BitCount == 8 || H.BitCount == 16 ||
+             H.BitCount == 24 || H.BitCount == 32;
         break;
     case BI_RLE8_: ok = H.BitCount == 8 && !H.TopDown; break;
     case BI_RLE4_: ok = H.BitCount == 4 && !H.TopDown; break;
+    // OS/2 has its own codes from 3 on (Huffman, 24-bit run-lengths): not read.
     case BI_BITFIELDS_:
-    case BI_ALPHABITFIELDS_: ok = H.BitCount == 16 || H.BitCount == 32; break;
+    case BI_ALPHABITFIELDS_: ok = !Os2 && (H.BitCount == 16 || H.BitCount == 32); break;
     default: ok = false;  // JPEG and PNG inside a BMP are not read
     }
     if (!ok) Invalid();
@@ -108,7 +136,12 @@ void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
         if (clrUsed > 65536) Invalid();
         H.PaletteCount = clrUsed;
     }
+}
 
+// The fields, then the picture held to the pixel cap and its data's size.
+void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
+{
+    ParseFields(P, N, H);
     // Run-lengths let a few bytes claim any size: every picture is held to
     // the pixel cap before anything is allocated.
     CheckPicturePixels(H.Width, H.Height);
@@ -121,6 +154,20 @@ void ParseHeader(const uint8_t* P, size_t N, TDibHeader& H)
         H.DataSize = stride * static_cast<uint64_t>(H.Height);
         if (H.DataSize > 0x7FFFFFFF) Invalid();
     }
+}
+
+// Where a file's pixels start (from the file's start), the header read:
+// the offset the file header gives when it lies past the header and within
+// the Avail bytes of the file, else right after the colour table. A shorter
+// colour table than announced is common: the entries before that offset are
+// the table.
+uint64_t PixelStart(TDibHeader& H, uint32_t OffBits, uint64_t Avail)
+{
+    const uint64_t headerEnd = FileHeaderSize + H.PaletteOffset();
+    const uint64_t tableEnd = FileHeaderSize + H.PaletteEnd();
+    if (OffBits < headerEnd || OffBits > Avail) return tableEnd;
+    if (OffBits < tableEnd) H.PaletteCount = H.BitCount <= 8 ? (OffBits - headerEnd) / H.PaletteEntry : 0;
+    return OffBits;
 }
 
 // Bits 8.. of a channel from a masked value, scaled to 0..255.
@@ -200,6 +247,7 @@ TPixelFormat KeptFormat(const TDibHeader& H, bool& generic)
     generic = false;
     switch (H.BitCount) {
     case 1: format = pf1bit; break;
+    case 2: format = pf4bit, generic = true; break;  // each index widened to 4 bits
     case 4: format = pf4bit; break;
     case 8: format = pf8bit; break;
     case 16:
@@ -223,8 +271,10 @@ std::vector<uint32_t> StoredPalette(const TDibHeader& H, const uint8_t* Palette)
 {
     // The colour table as stored; indexes past its end read as black.
     std::vector<uint32_t> Colors(H.PaletteCount, 0);
-    for (size_t i = 0; i < H.PaletteCount; ++i)
-        Colors[i] = Palette[4 * i] | (Palette[4 * i + 1] << 8) | (Palette[4 * i + 2] << 16);
+    for (size_t i = 0; i < H.PaletteCount; ++i) {
+        const uint8_t* e = Palette + H.PaletteEntry * i;
+        Colors[i] = e[0] | (e[1] << 8) | (e[2] << 16);
+    }
     return Colors;
 }
 
@@ -243,6 +293,17 @@ void DecodeDib(const TDibHeader& H, const uint8_t* Palette, const uint8_t* Pixel
         return;
     }
     Integer srcStride = BytesPerScanline(H.Width, H.BitCount);
+    if (H.BitCount == 2) {
+        for (Integer y = 0; y < H.Height; ++y) {
+            const uint8_t* src = Pixels + static_cast<size_t>(H.TopDown ? y : H.Height - 1 - y) * srcStride;
+            uint8_t* dst = Image.ScanLine(y);
+            for (Integer x = 0; x < H.Width; ++x) {
+                const uint8_t index = (src[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+                dst[x >> 1] |= static_cast<uint8_t>((x & 1) ? index : index << 4);
+            }
+        }
+        return;
+    }
     if (!generic) {
         for (Integer y = 0; y < H.Height; ++y) {
             const uint8_t* src = Pixels + static_cast<size_t>(H.TopDown ? y : H.Height - 1 - y) * srcStride;
@@ -340,13 +401,12 @@ void ReadBmp(TStream* Stream, TDibImage& Image)
 {
     Int64 start = Stream->Position();
     Int64 avail = Stream->Size() - start;
-    if (avail < static_cast<Int64>(FileHeaderSize + MinInfoSize)) Invalid();
+    if (avail < static_cast<Int64>(FileHeaderSize + CoreInfoSize)) Invalid();
     uint8_t fh[FileHeaderSize + 4];
     Stream->ReadBuffer(fh, sizeof fh);
     if (fh[0] != 'B' || fh[1] != 'M') Invalid();
     uint32_t fileSize = Rd32(fh + 2), offBits = Rd32(fh + 10), infoSize = Rd32(fh + 14);
-    if (infoSize < MinInfoSize || infoSize > MaxInfoSize || static_cast<Int64>(FileHeaderSize + infoSize) > avail)
-        Invalid();
+    if (!KnownInfoSize(infoSize) || static_cast<Int64>(FileHeaderSize + infoSize) > avail) Invalid();
 
     // The header, then (once its sizes are known) the rest of the file.
     std::vector<uint8_t> data(infoSize);
@@ -355,14 +415,7 @@ void ReadBmp(TStream* Stream, TDibImage& Image)
     TDibHeader h;
     ParseHeader(data.data(), data.size(), h);
 
-    uint64_t headerEnd = FileHeaderSize + h.PaletteOffset();
-    uint64_t pixelStart = FileHeaderSize + h.PaletteEnd();
-    if (offBits >= headerEnd && offBits <= static_cast<uint64_t>(avail)) {
-        // The pixels' own offset wins; a shorter colour table than announced is common.
-        if (offBits < pixelStart && h.BitCount <= 8) h.PaletteCount = (offBits - headerEnd) / 4;
-        else if (offBits < pixelStart) h.PaletteCount = 0;
-        pixelStart = offBits;
-    }
+    const uint64_t pixelStart = PixelStart(h, offBits, static_cast<uint64_t>(avail));
     if (h.RunLength() && h.DataSize == 0 && h.Width > 0 && h.Height > 0) {
         // No size given: the run-lengths reach to the file's end.
         uint64_t end = fileSize > pixelStart && fileSize <= static_cast<uint64_t>(avail) ? fileSize : avail;
@@ -384,13 +437,27 @@ void ReadBmp(TStream* Stream, TDibImage& Image)
               static_cast<size_t>(h.DataSize), Image);
 }
 
+bool ReadBmpSize(const uint8_t* Data, size_t Size, Int64& Width, Int64& Height)
+{
+    if (Size < FileHeaderSize + 4 || Data[0] != 'B' || Data[1] != 'M') return false;
+    TDibHeader h;
+    try {
+        ParseFields(Data + FileHeaderSize, Size - FileHeaderSize, h);
+    } catch (const EInvalidGraphic&) {
+        return false;
+    }
+    Width = h.Width;
+    Height = h.Height;
+    return true;
+}
+
 bool FindBmpRows(const uint8_t* Data, size_t Size, TBmpRows& Rows)
 {
     // ReadBmp's checks on the bytes in place; whatever it would refuse or
     // convert is left to it.
-    if (Size < FileHeaderSize + MinInfoSize || Size > 0x7FFFFFFF || Data[0] != 'B' || Data[1] != 'M') return false;
+    if (Size < FileHeaderSize + CoreInfoSize || Size > 0x7FFFFFFF || Data[0] != 'B' || Data[1] != 'M') return false;
     const uint32_t fileSize = Rd32(Data + 2), offBits = Rd32(Data + 10), infoSize = Rd32(Data + 14);
-    if (infoSize < MinInfoSize || infoSize > MaxInfoSize || FileHeaderSize + infoSize > Size) return false;
+    if (!KnownInfoSize(infoSize) || FileHeaderSize + infoSize > Size) return false;
     TDibHeader h;
     try {
         ParseHeader(Data + FileHeaderSize, infoSize, h);
@@ -398,13 +465,7 @@ bool FindBmpRows(const uint8_t* Data, size_t Size, TBmpRows& Rows)
         return false;
     }
     if (h.RunLength() || h.Width == 0 || h.Height == 0) return false;
-    const uint64_t headerEnd = FileHeaderSize + h.PaletteOffset();
-    uint64_t pixelStart = FileHeaderSize + h.PaletteEnd();
-    if (offBits >= headerEnd && offBits <= Size) {
-        if (offBits < pixelStart && h.BitCount <= 8) h.PaletteCount = (offBits - headerEnd) / 4;
-        else if (offBits < pixelStart) h.PaletteCount = 0;
-        pixelStart = offBits;
-    }
+    const uint64_t pixelStart = PixelStart(h, offBits, Size);
     const uint64_t required = pixelStart + h.DataSize;
     if (required > Size) return false;
     const uint64_t consumed = fileSize >= required && fileSize <= Size ? fileSize : required;

@@ -1,8 +1,10 @@
 // BmpFormat: the pixel layouts of device-independent bitmaps and the BMP file
-// format that stores them. Reading accepts every common variant (1, 4, 8, 16,
-// 24 and 32 bits per pixel, RLE4 and RLE8, bit fields, bottom-up and top-down
-// rows, 40- to 124-byte headers); writing produces a plain BMP of the image's
-// own layout. Portable: the picture classes put the result into a GDI bitmap.
+// format that stores them. Reading accepts every common variant (1, 2, 4, 8,
+// 16, 24 and 32 bits per pixel, RLE4 and RLE8, bit fields, bottom-up and
+// top-down rows, Windows headers of 40 to 124 bytes, OS/2's headers of 12
+// bytes with 3-byte colour entries and of 16 and 64 bytes); writing produces
+// a plain BMP of the image's own layout. Portable: the picture classes put
+// the result into a GDI bitmap.
 #pragma once
 
 #include <vector>
@@ -48,13 +50,23 @@ struct TDibImage {
 // for anything that is not a readable BMP, including pixels the stream does
 // not hold, and EPictureSizeRefused for more pixels than MaxPicturePixels
 // (a side of 0 gives an empty image). Layouts: 1, 4, 8 bits (and RLE4, RLE8) keep their indexes and
-// palette; 16 bits 5-5-5 or 5-6-5, 24 and 32 bits (with the standard masks)
+// palette, 2 bits become pf4bit with the same indexes and palette (FileBitCount
+// 2); 16 bits 5-5-5 or 5-6-5, 24 and 32 bits (with the standard masks)
 // keep their bytes; other bit fields become pf32bit, with 255 as alpha unless
 // the header has an alpha mask.
 void ReadBmp(TStream* Stream, TDibImage& Image);
 // The same for a packed DIB (header, masks, colour table and pixels without the
 // file header), as in bitmap resources and on the clipboard.
 void ReadPackedDib(const uint8_t* Data, size_t Size, TDibImage& Image);
+// The size the headers of the BMP file starting at Data (Size bytes of it)
+// claim, when they are headers ReadBmp reads: the file's signature, a header
+// size, bits per pixel and compression of the format, no negative width. No
+// limit is applied to the size, nor is the rest of the file looked at. False
+// for anything else (a text that begins "BM").
+bool ReadBmpSize(const uint8_t* Data, size_t Size, Int64& Width, Int64& Height);
+// The most bytes of a file ReadBmpSize looks at: the file header and the
+// largest info header.
+constexpr size_t BmpHeadersMaxSize = 14 + 124;
 
 // The rows of a BMP file in memory where they lie, in the layout of
 // PixelFormat: the top row at Top, the next Step bytes on (negative for a

@@ -18,6 +18,7 @@
 #include <png.h>
 
 #include "../ImageFixtures.h"
+#include "../../BmpKinds.h"
 #include "../../PictureClaims.h"
 #include "SaveFaults.h"
 #include "../TempFolder.h"
@@ -776,6 +777,11 @@ TEST(HyFileUtils_Image, FailuresSayWhyAndHowLarge)
         Jpeg[Sof + 4] = 12;
         WriteBytes(Dir / u"twelve.jpg", Jpeg);
     }
+    // A text that begins as a BMP does is damaged (its "size" is no header's),
+    // and OS/2's 16-bit sides are held to the limit.
+    const BmpKinds::TBytes Text = BmpKinds::TextBeginningBm(), Os2 = BmpKinds::Os2Claiming(65535, 65535);
+    WriteBytes(Dir / u"notes.bmp", std::string(Text.begin(), Text.end()));
+    WriteBytes(Dir / u"os2huge.bmp", std::string(Os2.begin(), Os2.end()));
     struct {
         const char16_t* Name;
         TImageLoadResult Result;
@@ -786,6 +792,8 @@ TEST(HyFileUtils_Image, FailuresSayWhyAndHowLarge)
         {u"cut.png", ilrDamaged, 30, 20},
         {u"huge.png", ilrTooLarge, 100000, 100000},
         {u"twelve.jpg", ilrUnreadableKind, 30, 20},
+        {u"notes.bmp", ilrDamaged, 0, 0},
+        {u"os2huge.bmp", ilrTooLarge, 65535, 65535},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(UTF8Encode(C.Name));
@@ -844,6 +852,110 @@ TEST(HyFileUtils_Image, FitBitmapShrinksOnlyWhatIsLarger)
     auto Small = Gradient(50, 40);
     EXPECT_TRUE(FitBitmap32(Small.get(), &Dst, 100, 100));
     EXPECT_TRUE(Dst.SameContent(Small.get()));
+}
+
+// What other programs write besides the plain Windows BMP (OS/2's headers,
+// 2 bits a pixel) opens on every road to the pixels it was written from: the
+// open from the file and from its bytes, the clipboard's bitmap, both
+// thumbnail paths, and the header the pattern's size check reads.
+TEST(HyFileUtils_Image, Os2AndTwoBitBitmapsOpenOnEveryRoad)
+{
+    TTempFolder Dir;
+    for (const BmpKinds::TKind& K : BmpKinds::All()) {
+        SCOPED_TRACE(K.Name);
+        const String File = Dir / String(UTF8Decode(K.FileName));
+        WriteBytes(File, std::string(K.Bytes.begin(), K.Bytes.end()));
+        auto PixelsOf = [&](TCustomBitmap32& B) {
+            std::vector<uint32_t> P;
+            for (Integer Y = 0; Y < B.Height(); ++Y)
+                for (Integer X = 0; X < B.Width(); ++X) P.push_back(B.Pixel(X, Y));
+            return P;
+        };
+        bool HasAlpha = true;
+        Integer BitDepth = 0;
+        TImageLoadStatus Status;
+        auto B = LoadImageToBitmap32(File, HasAlpha, BitDepth, &Status);
+        EXPECT_EQ(Status.Result, ilrLoaded);
+        EXPECT_EQ(BitDepth, K.Depth);
+        EXPECT_FALSE(HasAlpha);
+        EXPECT_EQ(PixelsOf(*B), K.Pixels);
+
+        TMemoryStream Bytes;
+        Bytes.LoadFromFile(File);
+        auto FromBytes = LoadImageBytesToBitmap32(Bytes, HasAlpha, BitDepth, &Status);
+        EXPECT_EQ(Status.Result, ilrLoaded);
+        EXPECT_EQ(PixelsOf(*FromBytes), K.Pixels);
+
+        std::unique_ptr<TBitmap> Platform = LoadImageToBitmap(File);
+        ASSERT_EQ(Platform->Width(), K.Width);
+        ASSERT_EQ(Platform->Height(), K.Height);
+        for (Integer Y = 0; Y < K.Height; ++Y)
+            for (Integer X = 0; X < K.Width; ++X)
+                EXPECT_EQ(static_cast<const uint32_t*>(Platform->ScanLine(Y))[X], K.Pixels[Y * K.Width + X]);
+
+        for (bool FullLoad : {true, false}) {
+            SCOPED_TRACE(FullLoad ? "full thumbnail" : "quick thumbnail");
+            TBitmap32 Thumb;
+            Integer W = 0, H = 0;
+            ASSERT_TRUE(LoadThumbnailFile(File, &Thumb, 16, 16, FullLoad, W, H, &Status));
+            EXPECT_EQ(W, K.Width);
+            EXPECT_EQ(H, K.Height);
+            EXPECT_EQ(PixelsOf(Thumb), K.Pixels);
+        }
+
+        TImageHeader Header;
+        ASSERT_TRUE(ReadImageFileHeader(File, Header));
+        EXPECT_EQ(Header.Format, ifBmp);
+        EXPECT_EQ(Header.Width, K.Width);
+        EXPECT_EQ(Header.Height, K.Height);
+    }
+}
+
+// GDI+'s quick thumbnail, for what no signature names, is held to the
+// picture limit as the open is: a metafile whose frame is 8000 x 5000 pixels
+// gets none and says how large it is; one of 800 x 500 gets its thumbnail.
+TEST(HyFileUtils_Image, TheQuickThumbnailRefusesWhatTheOpenRefuses)
+{
+    TTempFolder Dir;
+    HDC Screen = GetDC(nullptr);
+    const Integer Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    auto WriteEmf = [&](const String& Name, Integer W, Integer H) {
+        const RECT Frame{0, 0, MulDiv(W, 2540, Dpi) - 1, MulDiv(H, 2540, Dpi) - 1};
+        HDC Dc = CreateEnhMetaFileW(nullptr, reinterpret_cast<const wchar_t*>(Name.c_str()), &Frame, nullptr);
+        const RECT Part{0, 0, W / 2, H};
+        FillRect(Dc, &Part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DeleteEnhMetaFile(CloseEnhMetaFile(Dc));
+        return Name;
+    };
+    const struct {
+        const char16_t* Name;
+        Integer W, H;
+        bool Opens;
+    } Cases[] = {{u"small.emf", 800, 500, true}, {u"large.emf", 8000, 5000, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Name));
+        const String File = WriteEmf(Dir / C.Name, C.W, C.H);
+        TImageHeader Header;
+        ASSERT_FALSE(ReadImageFileHeader(File, Header));  // no signature names it: GDI+'s road
+        TBitmap32 Thumb;
+        Integer W = -1, H = -1;
+        TImageLoadStatus Status;
+        const bool Made = LoadThumbnailFile(File, &Thumb, 160, 120, false, W, H, &Status);
+        // The frame is kept in hundredths of a millimetre: its pixels within 1 %.
+        EXPECT_NEAR(Status.Width, C.W, C.W / 100);
+        EXPECT_NEAR(Status.Height, C.H, C.H / 100);
+        if (C.Opens) {
+            EXPECT_TRUE(Made);
+            EXPECT_EQ(Status.Result, ilrLoaded);
+            EXPECT_NEAR(W, C.W, C.W / 100);
+            continue;
+        }
+        EXPECT_FALSE(Made);
+        EXPECT_EQ(Status.Result, ilrTooLarge);
+        EXPECT_EQ(W, 0);
+        EXPECT_EQ(Thumb.Width(), 160);  // the white box of a file that cannot be read
+    }
 }
 
 TEST(HyFileUtils_Image, ThumbnailsOnBothPaths)

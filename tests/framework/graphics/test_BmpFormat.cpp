@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "../../BmpKinds.h"
+
 namespace {
 
 void Put16(std::vector<uint8_t>& b, uint32_t v)
@@ -216,6 +218,95 @@ TEST(BmpFormat, ReadsEveryVariant)
     }
 }
 
+// What other programs write besides the plain Windows BMP: OS/2's headers
+// (the first with 3-byte colour entries) and 2 bits a pixel, each read to the
+// pixels it was written from, as a file, in place where its rows are kept as
+// stored, and as a packed DIB; its header's size is the one the image-file
+// routines hold to the picture limit.
+TEST(BmpFormat, ReadsOs2AndTwoBitBitmaps)
+{
+    for (const BmpKinds::TKind& K : BmpKinds::All()) {
+        SCOPED_TRACE(K.Name);
+        Int64 pos = 0;
+        const TDibImage img = Load(K.Bytes, &pos);
+        EXPECT_EQ(pos, static_cast<Int64>(K.Bytes.size()));
+        ASSERT_EQ(img.Width, K.Width);
+        ASSERT_EQ(img.Height, K.Height);
+        EXPECT_EQ(Pixels(img), K.Pixels);
+        const bool TwoBits = img.FileBitCount == 2;
+        EXPECT_EQ(TwoBits ? 4 : img.FileBitCount, K.Depth);
+        EXPECT_EQ(img.PixelFormat, K.Depth == 24 ? pf24bit : K.Depth == 8 ? pf8bit : K.Depth == 4 ? pf4bit : pf1bit);
+
+        Int64 w = 0, h = 0;
+        EXPECT_TRUE(ReadBmpSize(K.Bytes.data(), std::min(K.Bytes.size(), BmpHeadersMaxSize), w, h));
+        EXPECT_EQ(w, K.Width);
+        EXPECT_EQ(h, K.Height);
+
+        TBmpRows rows;
+        ASSERT_EQ(FindBmpRows(K.Bytes.data(), K.Bytes.size(), rows), !TwoBits);
+        if (!TwoBits) {
+            std::vector<uint32_t> in(K.Pixels.size());
+            for (Integer y = 0; y < rows.Height; ++y)
+                DecodeScanline(rows.ScanLine(y), rows.PixelFormat, rows.Palette, rows.Width, in.data() + y * rows.Width);
+            EXPECT_EQ(in, K.Pixels);
+        }
+
+        // Without the file header nothing marks the end of a table shorter
+        // than its header says.
+        if (K.TableByOffset) continue;
+        const std::vector<uint8_t> dib(K.Bytes.begin() + 14, K.Bytes.end());
+        TDibImage packed;
+        ReadPackedDib(dib.data(), dib.size(), packed);
+        EXPECT_EQ(Pixels(packed), K.Pixels);
+    }
+}
+
+// A file that begins "BM" and is no bitmap is damaged, not a picture too
+// large; OS/2's 16-bit sides are held to the picture limit like any other.
+TEST(BmpFormat, Os2HeadersAndTextBeginningBmAreCheckedBeforeAnythingIsRead)
+{
+    const std::vector<uint8_t> text = BmpKinds::TextBeginningBm();
+    Int64 w = -1, h = -1;
+    EXPECT_FALSE(ReadBmpSize(text.data(), text.size(), w, h));
+    try {
+        Load(text);
+        ADD_FAILURE() << "a text read as a bitmap";
+    } catch (const EPictureSizeRefused&) {
+        ADD_FAILURE() << "a text refused as too large";
+    } catch (const EInvalidGraphic&) {
+    }
+
+    const std::vector<uint8_t> huge = BmpKinds::Os2Claiming(65535, 65535);
+    ASSERT_TRUE(ReadBmpSize(huge.data(), huge.size(), w, h));
+    EXPECT_EQ(w, 65535);
+    EXPECT_EQ(h, 65535);
+    EXPECT_THROW(Load(huge), EPictureSizeRefused);
+    const std::vector<uint8_t> none = BmpKinds::Os2Claiming(0, 20);
+    ASSERT_TRUE(ReadBmpSize(none.data(), none.size(), w, h));
+    EXPECT_EQ(w, 0);
+    EXPECT_TRUE(Load(none).Empty());
+    // Within the limit, but more pixels than the file holds.
+    EXPECT_THROW(Load(BmpKinds::Os2Claiming(100, 100)), EInvalidGraphic);
+
+    struct Case {
+        const char* Name;
+        size_t At;  // the byte changed, or the file cut there when Value < 0
+        int Value;
+    };
+    const std::vector<uint8_t> os2 = BmpKinds::All()[2].Bytes;  // OS/2, 8 bits, 256 colours of 3 bytes
+    for (const Case& c : {Case{"16 bits", 24, 16}, Case{"32 bits", 24, 32}, Case{"2 bits", 24, 2},
+                          Case{"header cut", 20, -1}, Case{"colour table cut", 26 + 3 * 100, -1},
+                          Case{"last row cut", os2.size() - 1, -1}}) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> bytes = os2;
+        if (c.Value < 0) bytes.resize(c.At);
+        else bytes[c.At] = static_cast<uint8_t>(c.Value);
+        EXPECT_THROW(Load(bytes), EInvalidGraphic);
+        TBmpRows rows;
+        EXPECT_FALSE(FindBmpRows(bytes.data(), bytes.size(), rows));
+    }
+}
+
 // What another program put on the clipboard is checked against its own
 // size before anything is read or allocated.
 TEST(BmpFormat, RefusesDamagedPackedDibs)
@@ -241,7 +332,8 @@ TEST(BmpFormat, RefusesDamagedPackedDibs)
         Change(s);
         cases.push_back({Name, PackedDib(s)});
     };
-    With("header size 12", [](TBmpSpec& s) { s.InfoSize = 12; });
+    With("header size 13", [](TBmpSpec& s) { s.InfoSize = 13; });
+    With("header size 39", [](TBmpSpec& s) { s.InfoSize = 39; });
     With("header size 200", [](TBmpSpec& s) { s.InfoSize = 200; });
     With("negative width", [](TBmpSpec& s) { s.Width = -2; });
     With("height of -2^31", [](TBmpSpec& s) { s.Height = INT32_MIN; });
@@ -250,7 +342,10 @@ TEST(BmpFormat, RefusesDamagedPackedDibs)
     With("colour table of 256 announced", [](TBmpSpec& s) { s.ClrUsed = 0; });
     With("optional palette past the data", [](TBmpSpec& s) { s.Bits = 24, s.ClrUsed = 1000; });
     With("palette count past 65536", [](TBmpSpec& s) { s.Bits = 32, s.ClrUsed = 70000; });
-    With("2 bits per pixel", [](TBmpSpec& s) { s.Bits = 2; });
+    With("3 bits per pixel", [](TBmpSpec& s) { s.Bits = 3; });
+    With("2 bits in run-lengths", [](TBmpSpec& s) { s.Bits = 2, s.Compression = 1; });
+    With("OS/2's Huffman code in its 64-byte header", [](TBmpSpec& s) { s.InfoSize = 64, s.Compression = 3; });
+    With("OS/2's 24-bit run-lengths", [](TBmpSpec& s) { s.InfoSize = 64, s.Bits = 24, s.Compression = 4; });
     With("bit fields of 8 bits", [](TBmpSpec& s) { s.Compression = 3; });
     With("bit fields without their masks", [](TBmpSpec& s) { s.Bits = 32, s.Compression = 3, s.Palette = {}, s.Data = {}; });
     With("run lengths top-down", [](TBmpSpec& s) { s.Compression = 1, s.Height = -2; });

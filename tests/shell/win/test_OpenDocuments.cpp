@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "../../dialogs/win/DialogTest.h"
+#include "../../BmpKinds.h"
 #include "../../PictureClaims.h"
 #include "../../document/ObjectKinds.h"
 #include "HeldFile.h"
@@ -895,6 +896,7 @@ TEST_F(MainDocuments, ARefusedPictureIsNamedWithItsCause)
     const String Folder = Dir / u"folder.jpg";
     ForceDirectories(Folder);
     const std::string Bmp = FileBytes(WritePicture(Dir / u"whole.bmp", 64, 48, 0xFF208040, ifBmp));
+    const BmpKinds::TBytes Notes = BmpKinds::TextBeginningBm();
     const struct {
         const char* Name;
         String File;
@@ -908,6 +910,8 @@ TEST_F(MainDocuments, ARefusedPictureIsNamedWithItsCause)
         {"a PNG damaged after its signature",
          WriteBytes(Dir / u"bad.png", std::string("\x89PNG\r\n\x1a\n garbage") + std::string(40, '\x55')), 0, 205},
         {"a BMP cut after its header", WriteBytes(Dir / u"cut.bmp", Bmp.substr(0, 80)), 0, 205},
+        {"a text beginning \"BM\"",
+         WriteBytes(Dir / u"notes.bmp", std::string(Notes.begin(), Notes.end())), 0, 205},
     };
     Start();
     TImageDraw* Before = Docs().Live();
@@ -940,6 +944,32 @@ TEST_F(MainDocuments, ARefusedPictureIsNamedWithItsCause)
     LangColumn = Column;
     ASSERT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_EQ(Prompts.Messages[0], u"“" + Folder + u"”\n\n这是一个文件夹，不是图片文件。");
+}
+
+// Bitmaps of OS/2's headers and of 2 bits a pixel, as other programs write
+// them, open with the pixels they were written from, and go in when inserted.
+TEST_F(MainDocuments, Os2AndTwoBitBitmapsOpenWithTheirPixels)
+{
+    Start();
+    String Names;
+    for (const BmpKinds::TKind& K : BmpKinds::All()) {
+        SCOPED_TRACE(K.Name);
+        const String File = WriteBytes(Dir / UTF8Decode(K.FileName), std::string(K.Bytes.begin(), K.Bytes.end()));
+        Names += UTF8Decode(K.FileName) + u"|";
+        ASSERT_TRUE(Docs().OpenImageFile(File));
+        EXPECT_TRUE(Prompts.Messages.empty());
+        EXPECT_EQ(Docs().FileName(), File);
+        TCustomBitmap32* Picture = Docs().Live()->SrcBmp();
+        ASSERT_EQ(Picture->Width(), K.Width);
+        ASSERT_EQ(Picture->Height(), K.Height);
+        for (Integer Y = 0; Y < K.Height; ++Y)
+            for (Integer X = 0; X < K.Width; ++X)
+                EXPECT_EQ(Picture->Pixel(X, Y), K.Pixels[Y * K.Width + X]) << X << ", " << Y;
+    }
+    const Integer Objects = Docs().Live()->DT()->ItemCount();
+    Docs().InsertImageFiles(Dir.Path(), Names);
+    EXPECT_EQ(Docs().Live()->DT()->ItemCount(), Objects + Integer(BmpKinds::All().size()));
+    EXPECT_TRUE(Prompts.Messages.empty());
 }
 
 // A GIF whose LZW data was changed decodes to wrong pixels after the change:
