@@ -70,7 +70,8 @@ inline void Click(const TPoint& P)
 // and says whether it did. Each try waits until the control is what the
 // pointer finds at its centre (a window shown over it goes first). A click is
 // sent once and its arrival at this thread waited for: a press and release
-// the control took were the program's to act on, and are not sent again. On
+// the control took were the program's to act on, and are not sent again (their
+// effect is waited for the whole bound). On
 // a loaded machine a click on a dialog just shown now and then goes by: when
 // the press did not reach the control (the button never went down), it is
 // clicked again, as a user whose click did nothing does (three tries in all).
@@ -100,6 +101,8 @@ bool ClickUntil(TControl* C, F Done, const char* What = "the click")
             break;
         }
         if (Taken.PressedOn(Target) && Taken.ReleasedOn(Target)) {
+            // What it set off may take its time (a posted step, a timer).
+            if (guitest::PumpUntil(Done)) return true;
             Went = "; the control took the press and the release";
             break;
         }
