@@ -81,16 +81,18 @@ TEST_F(DialogClicks, AClickIsSentAgainOnlyWhenTheButtonNeverWentDown)
         Button->ModalResult = C.Closes ? mrOk : mrNone;
         int Clicks = 0;
         Button->OnClick = [&](TObject*) { ++Clicks; };
-        bool Shown = false;
+        // Armed once the pointer is away from the button: it may rest there from a run before.
+        bool Armed = false;
         Button->OnMouseMove = [&](TObject*, TShiftState, Integer, Integer) {
-            if (C.Covered && !Shown) {
-                Cover = std::make_unique<TCover>();
-                Cover->ShowOver(Button);
-            }
-            Shown = true;
+            if (!Armed) return;
+            Armed = false;
+            Cover = std::make_unique<TCover>();
+            Cover->ShowOver(Button);
         };
         bool Closed = false;
         WhenModal(Form, [&] {
+            guitest::MovePointer(Form->ClientToScreen(TPoint{5, 5}));
+            Armed = C.Covered;
             if (C.Closes) {
                 Closed = ClickToClose(Form, Button);
             } else {
