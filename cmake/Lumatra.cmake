@@ -398,11 +398,17 @@ endfunction()
 # the display with the tests that run beside it. Its program hears so and
 # fails when it activates a window (tests/TestMain.cpp): that would take the
 # focus from a test that holds the display, which then fails at random.
+# A test that holds the display drives the program's commands, and many of
+# them reach the system clipboard (copy, paste, a capture, a new picture from
+# it), which is the display's too: it holds the lock "clipboard" as well, so
+# that no test that uses the clipboard alone holds it at the same moment.
 function(_lm_shared_desktop test)
   get_test_property(${test} RESOURCE_LOCK locks)
   get_test_property(${test} RUN_SERIAL serial)
   if(NOT "desktop" IN_LIST locks AND NOT serial)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LM_TEST_SHARED_DESKTOP=1")
+  elseif("desktop" IN_LIST locks AND NOT "clipboard" IN_LIST locks)
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK clipboard)
   endif()
 endfunction()
 

@@ -68,30 +68,50 @@ inline void Click(const TPoint& P)
 
 // Clicks the control as a user does until Done shows the click took effect,
 // and says whether it did. Each try waits until the control is what the
-// pointer finds at its centre (a window shown over it goes first). On a
-// loaded machine a click on a dialog just shown now and then goes by, and a
-// dialog whose closing click went by would wait for ever: as a user whose
-// click did nothing, it clicks again while the control is still on the
-// screen (three tries in all; a click taken shows within moments even at a
-// load of 40, the last try waits the whole bound). A failure names what the
-// pointer found there.
+// pointer finds at its centre (a window shown over it goes first). A click is
+// sent once and its arrival at this thread waited for: a press and release
+// the control took were the program's to act on, and are not sent again (their
+// effect is waited for the whole bound). On
+// a loaded machine a click on a dialog just shown now and then goes by: when
+// the press did not reach the control (the button never went down), it is
+// clicked again, as a user whose click did nothing does (three tries in all).
+// A failure names what the pointer found there, instead of the test waiting
+// for ever (a dialog whose closing click went by).
 template <class F>
 bool ClickUntil(TControl* C, F Done, const char* What = "the click")
 {
     auto* Own = dynamic_cast<TWinControl*>(C);
     const HWND Target = Own ? Own->Handle() : C->Parent()->Handle();
     const TPoint P = ScreenCentre(C);
+    std::string Went;
     for (int Try = 0; Try < 3; ++Try) {
         if (Try > 0 && !IsWindowVisible(Target)) break;
         guitest::PumpUntil([&] {
             const HWND At = WindowFromPoint({P.X, P.Y});
             return At == Target || IsChild(Target, At);
         });
+        guitest::TButtonsTaken Taken;
         Click(P);
-        if (guitest::PumpUntil(Done, Try < 2 ? 5000 : guitest::DisplayBound)) return true;
+        // Handled with the release, and what handling it posted.
+        guitest::PumpUntil([&] { return Done() || Taken.Released(); });
+        guitest::Pump();
+        if (Done()) return true;
+        if (!Taken.Released()) {
+            Went = "; the release never reached this program";
+            break;
+        }
+        if (Taken.PressedOn(Target) && Taken.ReleasedOn(Target)) {
+            // What it set off may take its time (a posted step, a timer).
+            if (guitest::PumpUntil(Done)) return true;
+            Went = "; the control took the press and the release";
+            break;
+        }
+        Went = "; the press went to " +
+               (Taken.PressedAt() ? guitest::DescribeWindow(Taken.PressedAt()) : std::string("no window of this program"));
+        std::fprintf(stderr, "a click sent again: %s\n", Went.c_str() + 2);
     }
     if (Done()) return true;
-    ADD_FAILURE() << "timed out waiting for the effect of " << What << "; the pointer finds "
+    ADD_FAILURE() << "timed out waiting for the effect of " << What << Went << "; the pointer finds "
                   << guitest::WindowAt(P);
     return false;
 }

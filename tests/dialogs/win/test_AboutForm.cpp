@@ -68,7 +68,7 @@ TEST_F(About, CloseButtonEndsTheBoxAndItsTextIsOnTheScreen)
                 }
             return TextShown;
         })) << "timed out waiting for the version's letters on the screen";
-        Click(ScreenCentre(Box.btnClose));
+        ClickToClose(&Box, Box.btnClose);
     });
     Box.ShowModal();
     EXPECT_TRUE(TextShown);

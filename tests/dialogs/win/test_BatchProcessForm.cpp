@@ -240,7 +240,7 @@ TEST_F(BatchDialog, StartByClickWritesEveryReadableFileAtTheImagesSizeUnderItsOw
         Click(ScreenCentre(Dlg.btnStartProcess));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     ASSERT_EQ(Infos.size(), 1u);
@@ -301,7 +301,7 @@ TEST_F(BatchDialog, StopEndsTheRunAfterTheCurrentFileWithoutASummary)
         Click(ScreenCentre(Dlg.btnStartProcess));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Dlg.Running() && Writes > 0; }))
             << "timed out waiting for the run to end after writing";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_TRUE(ButtonsWhileRunning);
@@ -351,7 +351,7 @@ TEST_F(BatchDialog, AFileThatCannotBeWrittenStopsTheRunAndTheSummarySaysHowManyW
             Click(ScreenCentre(Dlg.btnStartProcess));
             EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
                 << "timed out waiting for the run's summary";
-            Click(ScreenCentre(Dlg.btnCancel));
+            ClickToClose(&Dlg, Dlg.btnCancel);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
         ASSERT_EQ(Infos.size(), 1u);
@@ -377,7 +377,7 @@ TEST_F(BatchDialog, TheSameFolderIsAskedAboutAndNoTurnsTheRunDown)
         Click(ScreenCentre(Dlg.btnStartProcess));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_EQ(Questions, 2);
@@ -468,7 +468,7 @@ TEST_F(BatchDialog, AnOutputFolderChosenByAnotherNameOfTheSourceIsAskedAboutAndK
         Click(ScreenCentre(Dlg.btnStartProcess));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); }))
             << "timed out waiting for the run's summary";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_EQ(Questions, 1);
@@ -491,7 +491,7 @@ TEST_F(BatchDialog, TheSizeBoxCannotBeUntickedAndTheOthersKeepTheirBits)
         BitsAfterEffects = Batch(ApplyCell).Value();
         Click(ScreenCentre(Dlg.rbFormatJPG));
         JpgShowsQuality = Dlg.cbQuality->Visible() && Dlg.lblOutputQuality->Visible();
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_TRUE(SizeStays);
@@ -517,7 +517,7 @@ TEST_F(BatchDialog, FramesWiderThanTheImageAreRefusedBeforeAnythingIsWritten)
     WhenModal(&Dlg, [&] {
         Click(ScreenCentre(Dlg.btnStartProcess));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Infos.empty(); })) << "timed out waiting for the run's summary";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     ASSERT_EQ(Infos.size(), 1u);

@@ -69,7 +69,7 @@ TEST_F(CaptureForms, FixedSizeStartsAtHundredAndKeepsWhatOkStores)
         EXPECT_EQ(F->editSnapHeight->Value(), GetSystemMetrics(SM_CYSCREEN));
         F->editSnapWidth->SetValue(320);
         F->editSnapHeight->SetValue(240);
-        WhenModal(F, [F] { Click(ScreenCentre(F->btnOk)); });
+        WhenModal(F, [F] { ClickToClose(F, F->btnOk); });
         EXPECT_EQ(F->ShowModal(), mrOk);
     }
     EXPECT_EQ(ActiveFormWindow, nullptr);
@@ -83,7 +83,7 @@ TEST_F(CaptureForms, FixedSizeStartsAtHundredAndKeepsWhatOkStores)
         EXPECT_EQ(F->editSnapHeight->Value(), 240);
         EXPECT_TRUE(F->chkNotAutoPopup->Checked());
         F->editSnapWidth->SetValue(50);
-        WhenModal(F, [F] { Click(ScreenCentre(F->btnCancel)); });
+        WhenModal(F, [F] { ClickToClose(F, F->btnCancel); });
         EXPECT_EQ(F->ShowModal(), mrCancel);
     }
     EXPECT_EQ(Settings().GetItem(10)->Value(), 320);

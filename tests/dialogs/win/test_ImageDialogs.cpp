@@ -178,7 +178,7 @@ TEST_F(ImageDialogs, NewImageConvertsUnitsRefusesTooLargeSizesAndKeepsTheChoice)
         TypeInto(Dlg.editWidth, u"100");
         TypeInto(Dlg.editHeight, u"100");
         Click(ScreenCentre(Dlg.rbTransparent));
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Inches);
@@ -199,7 +199,7 @@ TEST_F(ImageDialogs, NewImageAcceptsSixThousandByFiveThousandAndCancelKeepsNothi
         WhenModal(&Dlg, [&] {
             TypeInto(Dlg.editWidth, u"6000");
             TypeInto(Dlg.editHeight, u"5000");
-            Click(ScreenCentre(Dlg.btnCancel));
+            ClickToClose(&Dlg, Dlg.btnCancel);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     }
@@ -209,7 +209,7 @@ TEST_F(ImageDialogs, NewImageAcceptsSixThousandByFiveThousandAndCancelKeepsNothi
     WhenModal(&Dlg, [&] {
         TypeInto(Dlg.editWidth, u"6000");
         TypeInto(Dlg.editHeight, u"5000");
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_EQ(Editor(0).Value(), 6000);
@@ -250,7 +250,7 @@ TEST_F(ImageDialogs, NewImagePatternMustBeChosenAndAnEmptyPictureIsRefused)
         Click(ScreenCentre(Dlg.btnSelectPattern));
         EXPECT_TRUE(guitest::PumpUntil([&] { return NewImagePattern() != nullptr; }))
             << "timed out waiting for the chosen pattern";
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(PatternShown);
@@ -287,7 +287,7 @@ TEST_F(ImageDialogs, NewImagePatternReadsTheFirstFrameOfAnAnimationAlone)
         EXPECT_TRUE(guitest::PumpUntil([&] { return NewImagePattern() != nullptr; }, 60000))
             << "timed out waiting for the pattern";
         Held = HeapPeak::Peak - Before;
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     ASSERT_NE(NewImagePattern(), nullptr);
@@ -347,7 +347,7 @@ TEST_F(ImageDialogs, NewImagePatternIsReadByItsContentWhateverItsName)
             Sizes.emplace_back(NewImagePattern() ? NewImagePattern()->Width() : 0,
                                NewImagePattern() ? NewImagePattern()->Height() : 0);
         }
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     for (size_t I = 0; I < std::size(Cases); ++I) {
@@ -377,7 +377,7 @@ TEST_F(ImageDialogs, NewImageFromTheClipboardTakesItsSizeAndDisablesTheRest)
         Taken = Dlg.chkFromClipboard->Checked() && Dlg.cbPresets->ItemIndex() == 1 &&
                 Dlg.editWidth->Value() == 123 && Dlg.editHeight->Value() == 45 && !Dlg.editWidth->Enabled() &&
                 !Dlg.rbPattern->Enabled() && !Dlg.cbNewColor->Visible();
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Taken);
@@ -407,7 +407,7 @@ TEST_F(ImageDialogs, NewImageFromAClipboardPictureOverTheLimitIsRefusedNamingIt)
         Click(ScreenCentre(Dlg.btnOk));
         EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
             << "timed out waiting for the message box";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     const String Said = Texts(Catcher);
@@ -441,7 +441,7 @@ TEST_F(ImageCanvasDialogs, MarginsGiveTheCanvasAndAnEmptyOrHugeOneIsRefused)
         TypeInto(Dlg.editRight, u"10");
         TypeInto(Dlg.editTop, u"-20");
         Click(ScreenCentre(Dlg.chkCanvasTransparent));
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     // Told in the canvas's own words, not the file-opening text.
@@ -845,9 +845,7 @@ TEST_F(ImageCanvasDialogs, ADecimalOrAnEmptyWholeNumberFieldIsRefusedAsLeft)
                 Shown = Field->Text();
                 Focused = Field->Focused();
                 Result = Dlg->ModalResult();
-                Click(ScreenCentre(C.Cancel(Dlg.get())));
-                // Not closed: the test ends the dialog itself instead of hanging.
-                if (!guitest::PumpUntil([&] { return Dlg->ModalResult() != mrNone; })) Dlg->SetModalResult(mrAbort);
+                ClickToClose(Dlg.get(), C.Cancel(Dlg.get()));
             });
             EXPECT_EQ(Dlg->ShowModal(), mrCancel);
             EXPECT_EQ(Texts(Catcher), Format(GetLangText(CommonText::WholeNumberOutOfRange), {C.Min, C.Max}) + u"|");
@@ -921,7 +919,7 @@ TEST_F(ImageCanvasDialogs, AbsoluteSizeIsCheckedAndAColourUnticksTransparent)
         TypeInto(Dlg.editCanvasWidth, u"800");
         TypeInto(Dlg.editCanvasHeight, u"600");
         Dlg.cbCanvasColor->SetColorValue(0x0000FF);
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Absolute);
@@ -951,7 +949,7 @@ TEST_F(ImageDialogs, ImageSizeKeepsTheRatioAndTheExactPixelsAcrossUnits)
         ChooseItem(Dlg.cbImageUnit, UnitPixels);
         Units = Dlg.FImageWidth == 600 && Dlg.FImageHeight == 400 && Dlg.editImageWidth->Text() == u"600";
         ChooseItem(Dlg.cbImageUnit, UnitInches);
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(Width);
@@ -970,7 +968,7 @@ TEST_F(ImageDialogs, ImageSizeRefusesASideRoundedToNothing)
         Click(ScreenCentre(Dlg.btnOk));
         EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() == 1; }))
             << "timed out waiting for the message box";
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_EQ(Dlg.FImageHeight, 0);
@@ -1006,7 +1004,7 @@ TEST_F(ImageCanvasDialogs, TheSizeDialogsRefuseANumberTypedBeyondItsRange)
             Seen.Text = Edit->Text();
             Seen.Focused = Edit->Focused();
             Seen.Result = Dlg.ModalResult();
-            Click(ScreenCentre(Cancel));
+            ClickToClose(&Dlg, Cancel);
         });
         Dlg.ShowModal();
         Seen.Messages = Texts(Catcher);
@@ -1092,7 +1090,7 @@ TEST_F(ImageCanvasDialogs, ASizeBeyondItsRangeIsNeitherConvertedNorShownAsTheLim
             Text = C.Edit->Text();
             UnitShown = C.Unit->ItemIndex();
             Focused = C.Edit->Focused();
-            Click(ScreenCentre(C.Cancel));
+            ClickToClose(C.Dlg, C.Cancel);
         });
         C.Dlg->ShowModal();
         EXPECT_EQ(Texts(Catcher), Pixels + u"|");
@@ -1115,7 +1113,7 @@ TEST_F(ImageCanvasDialogs, ASizeBeyondItsRangeIsNeitherConvertedNorShownAsTheLim
             << "timed out waiting for the refusal";
         guitest::Pump();
         Focused = Wide.editImageWidth->Focused();
-        Click(ScreenCentre(Wide.btnCancel));
+        ClickToClose(&Wide, Wide.btnCancel);
     });
     EXPECT_EQ(Wide.ShowModal(), mrCancel);
     EXPECT_EQ(Shown, u"40000");
@@ -1145,7 +1143,7 @@ TEST_F(ImageDialogs, WatermarkStoresTheAngleOnOkAndNothingOnCancel)
                     !Dlg.cbLocation->Visible() && Dlg.lblDistance1->Top() == 105;
             Click(ScreenCentre(Dlg.rbLocationType1));
             Dlg.sliderAngle->SetValue(-30);
-            Click(ScreenCentre(Dlg.btnOk));
+            ClickToClose(&Dlg, Dlg.btnOk);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrOk);
         EXPECT_TRUE(Shown);
@@ -1167,7 +1165,7 @@ TEST_F(ImageDialogs, WatermarkStoresTheAngleOnOkAndNothingOnCancel)
     WhenModal(&Dlg, [&] {
         TypeInto(Dlg.editDistance1->Edit(), u"25");
         Click(ScreenCentre(Dlg.rbLocationType2));
-        Click(ScreenCentre(Dlg.btnCancel));
+        ClickToClose(&Dlg, Dlg.btnCancel);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     EXPECT_EQ(WM(4).Value(), 10);
@@ -1195,7 +1193,7 @@ TEST_F(ImageDialogs, WatermarkRefusesAMarginBeyondItsLimits)
                 << "timed out waiting for the refusal of " << UTF8Encode(Typed);
         }
         TypeInto(Dlg.editDistance1->Edit(), u"42");
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     const String Range = Format(GetLangText(CommonText::WholeNumberOutOfRange), {u"1", u"99"});
@@ -1228,7 +1226,7 @@ TEST_F(ImageDialogs, WatermarkRefusesAMissingOrTooLargePicture)
         Click(ScreenCentre(Dlg.btnFile));
         EXPECT_TRUE(guitest::PumpUntil([&] { return Dlg.editFile->Text() == Small; }))
             << "timed out waiting for the small file's name in the box";
-        Click(ScreenCentre(Dlg.btnOk));
+        ClickToClose(&Dlg, Dlg.btnOk);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_EQ(Texts(Catcher), GetLangText(3, 26) + u"|" + GetLangText(1, 381) + u"|");

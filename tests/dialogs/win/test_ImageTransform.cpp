@@ -116,8 +116,8 @@ TEST_F(ImageTransform, FirstPreviewIsThePictureAndDragsFollowTheEdges)
     Drag(F, {19, 8}, 125, 0, [] {});
     EXPECT_EQ(F->Points()[0].X, 133);
 
-    Click(ScreenCentre(F->btnCancel));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrCancel; }));
+    ASSERT_TRUE(ClickToClose(F, F->btnCancel));
+    EXPECT_EQ(F->ModalResult(), mrCancel);
     Close(F);
     Doc->EffectRun().EffectEnd(false);
     EXPECT_TRUE(Doc->SrcBmp()->SameContent(Original.get()));
@@ -134,8 +134,8 @@ TEST_F(ImageTransform, ASlotChosenKeepsTheCornersOnOkAndTheNextDialogOpensWithTh
     ASSERT_TRUE(guitest::PumpUntil([&] { return F->lstPresets->ItemIndex() == 7; }));
     Drag(F, {140, 140}, -40, 0, [] {});
     EXPECT_EQ(TransformHandles::FormatCorners(F->Points()), u"8.140.100.8.8.8.140.140");
-    Click(ScreenCentre(F->btnOk));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return F->ModalResult() == mrOk; }));
+    ASSERT_TRUE(ClickToClose(F, F->btnOk));
+    EXPECT_EQ(F->ModalResult(), mrOk);
     Close(F);
     Doc->EffectRun().EffectEnd(true);
     EXPECT_EQ(Settings.GetItem(32)->Text(), u"8.140.100.8.8.8.140.140");

@@ -70,7 +70,7 @@ TEST_F(RemindConfirm, TheBoxAndTheButtonsByMouse)
         WhenModal(&Dlg, [&] {
             WhileShown = ActiveFormWindow;
             if (C.Untick) Click(ScreenCentre(Dlg.chkNotRemind));
-            Click(ScreenCentre(C.ByCancel ? Dlg.btnCancel : Dlg.btnContinue));
+            ClickToClose(&Dlg, C.ByCancel ? Dlg.btnCancel : Dlg.btnContinue);
         });
         EXPECT_EQ(Dlg.ShowModal(), C.Result);
         EXPECT_EQ(Dlg.chkNotRemind->Checked(), C.Ticked);

@@ -48,7 +48,7 @@ TEST_F(SelectionForms, TheSaveDialogNeedsANameThatIsNotBlank)
         guitest::Pump();
         StayedOpen = Dlg.ModalResult() == mrNone && IsWindowVisible(Dlg.Handle());
         TypeText(u"Sel ");
-        Click(ScreenCentre(Dlg.btnSave));
+        ClickToClose(&Dlg, Dlg.btnSave);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
     EXPECT_TRUE(StayedOpen);
@@ -76,7 +76,7 @@ TEST_F(SelectionForms, TheLoadDialogTakesTheChosenNameAndCancelChangesNothing)
         Dlg.cbName->Items()->Add(u"First");
         Dlg.cbName->Items()->Add(u"Second");
         Dlg.cbName->SetItemIndex(0);
-        WhenModal(&Dlg, [&] { Click(ScreenCentre(C.Ok ? Dlg.btnSave : Dlg.btnCancel)); });
+        WhenModal(&Dlg, [&] { ClickToClose(&Dlg, C.Ok ? Dlg.btnSave : Dlg.btnCancel); });
         EXPECT_EQ(Dlg.ShowModal(), C.Result);
         EXPECT_EQ(Dlg.cbName->Text(), u"First");
     }

@@ -58,7 +58,7 @@ TEST_F(TextDialogs, FeatherProposesTheValueAndKeepsItsLimits)
         WhenModal(&Dlg, [&] {
             Shown = Dlg.editFeatherAmount->Value();
             WhileShown = ActiveFormWindow;
-            Click(ScreenCentre(C.ByCancel ? Dlg.btnCancel : Dlg.btnSave));
+            ClickToClose(&Dlg, C.ByCancel ? Dlg.btnCancel : Dlg.btnSave);
         });
         EXPECT_EQ(Dlg.ShowModal(), C.Result);
         EXPECT_EQ(Shown, FeatherStartValue(C.Value));
@@ -91,7 +91,7 @@ TEST_F(TextDialogs, TemplatesAreWrittenOnOkAndLeftAloneOnCancel)
         EXPECT_EQ(Dlg.gbTemplate->Color(), 0xE8E6E3);
         WhenModal(&Dlg, [&] {
             Dlg.txtText[1]->SetText(u"changed, but cancelled");
-            Click(ScreenCentre(Dlg.btnCancel));
+            ClickToClose(&Dlg, Dlg.btnCancel);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
     }
@@ -104,7 +104,7 @@ TEST_F(TextDialogs, TemplatesAreWrittenOnOkAndLeftAloneOnCancel)
         WhenModal(&Dlg, [&] {
             Dlg.txtText[1]->SetText(u"Two lines,\r\nwith | bars");
             Dlg.txtText[2]->SetText(u"Third");
-            Click(ScreenCentre(Dlg.btnSave));
+            ClickToClose(&Dlg, Dlg.btnSave);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrOk);
     }
@@ -150,7 +150,7 @@ TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
             }
             Typed = Dlg.txtText[0]->Text();
             EXPECT_TRUE(IsWindowVisible(Dlg.Handle()));
-            Click(ScreenCentre(Dlg.btnCancel));
+            ClickToClose(&Dlg, Dlg.btnCancel);
         });
         EXPECT_EQ(Dlg.ShowModal(), mrCancel);
         ASSERT_EQ(Boxes.Boxes().size(), 1u);

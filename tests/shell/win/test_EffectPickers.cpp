@@ -163,7 +163,7 @@ TEST_F(Pickers, CancelGivesTheObjectBackWithNoUndoStep)
         D.sliderOpacity->SetValue(100);
         D.ApplyShadow(0x0000FF);
         SawShadow = S->Effects().ShadowMode() == 0 && S->Effects().ShadowDistance() == 20 && S->Effects().ShadowColor() == 0x0000FF;
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_TRUE(SawShadow);
     EXPECT_EQ(S->Effects().ShadowMode(), -1);
@@ -184,7 +184,7 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     WithDialog<TfrmCustomShadow>(Form->EffectPickers().imgShadow, [&](TfrmCustomShadow& D) {
         Click(ScreenCentre(D.chkEnable));
         D.sliderOpacity->SetValue(69);
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     TRow* Row = PropertyTable->GetItem(shRectangle);
     EXPECT_EQ(Row->GetItem(27)->Value(), 0);
@@ -197,14 +197,14 @@ TEST_F(Pickers, OkStoresTheToolDefaultsAndRecordsTheNewMode)
     WithDialog<TfrmCustomReflect>(Form->EffectPickers().imgReflect, [&](TfrmCustomReflect& D) {
         Click(ScreenCentre(D.chkEnable));
         D.sliderHeight->SetValue(90);
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     EXPECT_EQ(Row->GetItem(28)->Value(), 0);
     EXPECT_EQ(Row->GetItem(86)->Value(), 90);
     EXPECT_EQ(S->Effects().ReflectMode(), 0);
     const Integer After = Doc()->UndoHistory().UndoCount();
     WithDialog<TfrmCustomReflect>(Form->EffectPickers().imgReflect,
-                                  [&](TfrmCustomReflect& D) { Click(ScreenCentre(D.btnOk)); });
+                                  [&](TfrmCustomReflect& D) { ClickToClose(&D, D.btnOk); });
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), After);
 }
 
@@ -223,7 +223,7 @@ TEST_F(Pickers, TheShadowDialIsSmoothAndFollowsAPress)
         RightAngle = static_cast<Integer>(D.editAngle->Value());
         Down = PressDial(D.imgAngle, 0, 14);
         DownAngle = static_cast<Integer>(D.editAngle->Value());
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_NE(RightAngle, DownAngle);
     for (const TDialSeen& Seen : {Right, Down}) {
@@ -253,7 +253,7 @@ TEST_F(Pickers, TheShadowColourPreviewsApplyInTheChineseInterface)
         Tracked = S->Effects().ShadowColor();
         SendMessageW(D.Handle(), WM_COLORPREVIEWHOVER, 0, 12);  // one of the menu's own items
         Ignored = S->Effects().ShadowColor();
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     LangColumn = Column;
     EXPECT_EQ(Hovered, 0x0000FF);
@@ -384,7 +384,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
             << "timed out waiting for the hatch fill to be previewed";
         D.clHatchForeColor->SetColorValue(0);
         D.clHatchBackColor->SetColorValue(0xFFFFFF);
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     const bool Expected[GradientKind::Count] = {true, false, false, false, true, true};
     for (Integer k = 0; k < GradientKind::Count; ++k) EXPECT_EQ(Offered[k], Expected[k]) << k;
@@ -405,7 +405,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
         D.Stops().Load(u"255/16711680", u"100/100", u"0/1");
         D.DrawGradientBar();
         D.editAngle->SetValue(0);
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     EXPECT_EQ(S->Gradient().GradientFillMode(), GradientKind::Linear);
     auto Column = [&](Integer X) {
@@ -436,7 +436,7 @@ TEST_F(GradientMenus, TheArrowOffersLinearHatchAndTextureAndPaintsEach)
         EXPECT_TRUE(D.Visible());
         Click(ScreenCentre(D.btnFile));
         EXPECT_EQ(D.editFile->Text(), Texture);
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], GetLangText(2, 62));
@@ -458,7 +458,7 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
         for (Integer k = 0; k < GradientKind::Count; ++k) Offered[k] = D.rbMode[k]->Visible();
         Click(ScreenCentre(D.rbMode[GradientKind::Radial]));
         SawLive = guitest::PumpUntil([&] { return S->Gradient().GradientMode() == 0 && S->Gradient().GradientFillMode() == 1; });
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_TRUE(SawLive);
     for (bool Shown : Offered) EXPECT_TRUE(Shown);
@@ -470,7 +470,7 @@ TEST_F(GradientMenus, CancelGivesTheGradientBackAndTheNoneItemRecordsOnce)
     ChooseGradientItem(0);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo);
     // OK sets the tool's mode to the object's own and records a step.
-    ChooseGradientItem(1, [&](TfrmCustomGradient& D) { Click(ScreenCentre(D.btnOk)); });
+    ChooseGradientItem(1, [&](TfrmCustomGradient& D) { ClickToClose(&D, D.btnOk); });
     EXPECT_EQ(S->Gradient().GradientMode(), 0);
     EXPECT_EQ(PropertyTable->GetItem(shRectangle)->GetItem(29)->Value(), 0);
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undo + 1);
@@ -515,7 +515,7 @@ TEST_F(GradientMenus, TheEdgingNoticeClosesByReturnAndByEscapeAndGivesTheKeysBac
             Click(ScreenCentre(Edging));
             guitest::PumpUntil([&] { return Shown; });
             KeysBack = guitest::PumpUntil([&] { return GetFocus() == Edging->Handle(); });
-            Click(ScreenCentre(D.btnCancel));
+            ClickToClose(&D, D.btnCancel);
         });
         EXPECT_TRUE(Shown) << "no notice came";
         EXPECT_TRUE(Closed) << "the key did not close the notice";
@@ -1039,7 +1039,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
         const TPoint At = E.gbEditor->ClientToScreen(TPoint{(Strip.Left + Strip.Right) / 2 + 7, Strip.Top + 3});
         Click(At);
         After = E.Stops().Count();
-        Click(ScreenCentre(E.btnCancel));
+        ClickToClose(&E, E.btnCancel);
     });
     EXPECT_EQ(Chosen, 3);
     EXPECT_EQ(After, Before + 1);
@@ -1049,7 +1049,7 @@ TEST_F(GradientMenus, TheGradientEditorChoosesAPresetByRealClicks)
 
     WithEditor([&](TfrmGradientEditor& E) {
         Click(ScreenCentre(E.Thumbs().Tiles()[3]));
-        Click(ScreenCentre(E.btnOk));
+        ClickToClose(&E, E.btnOk);
     });
     EXPECT_EQ(GradientTable->GetProp(1)->Value(), 3);
     EXPECT_EQ(G.GradientIndex(), 3);
@@ -1067,7 +1067,7 @@ TEST_F(GradientMenus, TheGradientDialIsSmoothAndFollowsAPress)
             << "timed out waiting for the angle dial";
         Group = OnScreen(D.gbMode->Color());
         Left = PressDial(D.imgAngle, -14, 0);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_EQ(Left.Back, Group);
     EXPECT_GT(Left.Blended, 20);
@@ -1107,7 +1107,7 @@ TEST_F(GradientMenus, TheDevelopersBuildCopiesTheGradientAsAPresetRowOnABackgrou
             EXPECT_TRUE(guitest::PumpUntil([&] { return S->Gradient().GradientFillMode() == GradientKind::Hatch; }))
                 << "timed out waiting for the hatch fill to be previewed";
             Background(D);
-            Click(ScreenCentre(D.btnCancel));
+            ClickToClose(&D, D.btnCancel);
         });
         if (!Developer) {
             EXPECT_TRUE(Messages.empty());

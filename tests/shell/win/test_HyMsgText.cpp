@@ -95,8 +95,7 @@ TEST_F(NoticeForms, ANoticeWithOnlyCancelRefusesTheCloseAndCancelEndsItCancelled
     guitest::Pump();
     EXPECT_TRUE(F.Active());
     EXPECT_TRUE(IsWindowVisible(M->Handle()));
-    Click(ScreenCentre(M->sbCancel));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !F.Active(); })) << "timed out waiting for the notice to close";
+    ClickUntil(M->sbCancel, [&] { return !F.Active(); }, "the click that closes the notice");
     EXPECT_FALSE(F.Active());
     EXPECT_FALSE(IsWindowVisible(M->Handle()));
     EXPECT_EQ(M->MsgFormInfo().Canceled, 1);

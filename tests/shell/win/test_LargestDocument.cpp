@@ -132,7 +132,7 @@ TEST_F(LargestDocument, OpensTakesAnEffectAndAnObjectAndSavesWithinTheMemoryBudg
             Seen = true;
             Clock.Clock.Advance(FirstPreviewDelay);
             guitest::Pump();
-            Click(ScreenCentre(F->btnOk));
+            ClickToClose(F, F->btnOk);
         });
     };
     // Fade works towards the picture's edges.

@@ -481,7 +481,7 @@ TEST_F(MainWindow, CloseHidesToTheTrayAfterTheNoticeUntilItIsLeftTicked)
             TickedWhenShown = N->chkNotRemind->Checked();
             Text = N->lblMsg->Caption();
             if (S.Untick) Click(ScreenCentre(N->chkNotRemind));
-            Click(ScreenCentre(N->btnContinue));
+            ClickToClose(N, N->btnContinue);
         });
         CloseByUser();
         EXPECT_FALSE(QuitPosted());  // hidden, not closed: the program lives on in the tray
@@ -1590,8 +1590,8 @@ TEST_F(MainWindow, TheKeysReachTheWindowAgainOnceAMenuOrADialogCloses)
         switch (How) {
         case ByEscape: QueueKey(VK_ESCAPE); break;
         case ByOk:
-            if (auto* N = dynamic_cast<TfrmImageNew*>(D)) Click(ScreenCentre(N->btnOk));
-            else if (auto* C = dynamic_cast<TfrmImageCanvas*>(D)) Click(ScreenCentre(C->btnOk));
+            if (auto* N = dynamic_cast<TfrmImageNew*>(D)) ClickToClose(N, N->btnOk);
+            else if (auto* C = dynamic_cast<TfrmImageCanvas*>(D)) ClickToClose(C, C->btnOk);
             else QueueKey(VK_RETURN);  // the settings' OK is Enter
             break;
         case ByCloseButton:

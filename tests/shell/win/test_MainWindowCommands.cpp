@@ -1327,7 +1327,7 @@ TEST_F(MainWindowCommands, AGalleryFolderThatIsGoneIsNamedAndKeptUnlessAnotherIs
             if (!Dlg || Dlg->Tag() != 0) continue;
             Dlg->SetTag(1);
             ++Dialogs;
-            WhenModal(Dlg, [Dlg] { Click(ScreenCentre(Dlg->btnCancel)); });
+            WhenModal(Dlg, [Dlg] { ClickToClose(Dlg, Dlg->btnCancel); });
         }
     };
     {
@@ -1562,7 +1562,7 @@ TEST_F(MainWindowImageDialogs, TheNewButtonMakesTheImageTypedIntoItsDialog)
         Panel = D.imgPattern->Color() == F->PanelBackColor();
         TypeInto(D.editWidth, u"320");
         TypeInto(D.editHeight, u"240");
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     TImageDraw* Old = Doc();
     ClickControl(F->Commands().sbNew);
@@ -1580,7 +1580,7 @@ TEST_F(MainWindowImageDialogs, TheNewButtonMakesTheImageTypedIntoItsDialog)
     // Cancel makes nothing.
     Drive<TfrmImageNew>([&](TfrmImageNew& D) {
         TypeInto(D.editWidth, u"50");
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     TImageDraw* Made = Doc();
     ClickControl(F->Commands().sbNew);
@@ -1604,7 +1604,7 @@ TEST_F(MainWindowImageDialogs, TheCanvasButtonAddsTheTypedMarginsAndMovesTheObje
         TypeInto(D.editLeft, u"10");
         TypeInto(D.editRight, u"10");
         TypeInto(D.editTop, u"-20");
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     ClickControl(F->Commands().sbCanvas);
     EXPECT_EQ(Shown, 1);
@@ -1629,7 +1629,7 @@ TEST_F(MainWindowImageDialogs, TheImageSizeItemResamplesToTheTypedSizeWithTheRat
     Drive<TfrmImageSize>([&](TfrmImageSize& D) {
         TypeInto(D.editImageWidth, u"150");
         Kept = guitest::PumpUntil([&] { return D.editImageHeight->Value() == 75; });
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     const Integer Undo = Doc()->UndoIndex();
     ClickControl(C.sbMore);
@@ -1671,7 +1671,7 @@ TEST_F(MainWindowImageDialogs, TheWatermarkItemShowsThePictureChosenInItsDialogA
             Settle();
             // The document shows it at the bottom right while the dialog is open.
             Live = Doc()->Watermark().Enabled() && CanvasPixel({170, 80}) == RGB(0, 255, 0);
-            Click(ScreenCentre(Result == mrOk ? D.btnOk : D.btnCancel));
+            ClickToClose(&D, Result == mrOk ? D.btnOk : D.btnCancel);
         };
     };
     Drive<TfrmImageWatermark>(Script(mrCancel));

@@ -75,7 +75,7 @@ TEST_F(MainWindowEffects, FadeOpensTheDirectionDialogAndOkAppliesIt)
             EXPECT_TRUE(guitest::PumpUntil([&] { return F->DirectionMask() == 13; }))
                 << "timed out waiting for the clicked directions";
             F->SetLeft(150);
-            Click(ScreenCentre(F->btnOk));
+            ClickToClose(F, F->btnOk);
         });
     };
     Doc()->SetEffectMode(emFade);
@@ -104,7 +104,7 @@ TEST_F(MainWindowEffects, LomoOpensTheMultiParameterDialogAtItsOwnPlaceAndCancel
             EXPECT_EQ(F->pnlParam->Color(), Form->PanelBackColor());
             Clock.Clock.Advance(FirstPreviewDelay);
             Previewed = F->Preview().PreviewCount() == 1 && !SamePixels(*Doc()->SrcBmp(), *Before);
-            Click(ScreenCentre(F->btnCancel));
+            ClickToClose(F, F->btnCancel);
         });
     };
     Doc()->SetEffectMode(emLomo);
@@ -133,7 +133,7 @@ TEST_F(MainWindowEffects, TheColourAdjustCommandRunsItsDialog)
             EXPECT_TRUE(SamePixels(*Doc()->SrcBmp(), *Before)) << "opening changes nothing";
             F->Sliders[TfrmImageColorAdjust::adBrightness]->SetValue(40);
             EXPECT_FALSE(SamePixels(*Doc()->SrcBmp(), *Before)) << "a small picture follows at once";
-            Click(ScreenCentre(Result == mrOk ? F->btnOk : F->btnCancel));
+            ClickToClose(F, Result == mrOk ? F->btnOk : F->btnCancel);
         });
     };
     for (TModalResult R : {mrCancel, mrOk}) {
@@ -173,7 +173,7 @@ TEST_F(MainWindowEffects, TheGlowColourButtonUsesTheSharedColourHandlers)
             F->cbColor->SetColorValue(0x00FFFF);
             EXPECT_EQ(F->Preview().PreviewCount(), Before + 1);
             Checked = true;
-            Click(ScreenCentre(F->btnCancel));
+            ClickToClose(F, F->btnCancel);
         });
     };
     Doc()->SetEffectMode(emGlow);

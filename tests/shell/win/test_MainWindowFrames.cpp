@@ -70,7 +70,7 @@ protected:
             EXPECT_EQ(D.sliderValue[0]->Value(), 10);
             Clock.Clock.Advance(FirstPreviewDelay);
             Previewed = D.Preview().PreviewCount() == 1;
-            Click(ScreenCentre(D.btnOk));
+            ClickToClose(&D, D.btnOk);
         });
         Click(ScreenCentre(Form->Presets().Tile(Tile)));
         EXPECT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || Doc()->Changed(); }))
@@ -96,7 +96,7 @@ TEST_F(MainWindowFrames, AFrameTileOpensTheFrameDialogAndOkKeepsThePadFrame)
         EXPECT_EQ(D.sliderValue[0]->Value(), 10);
         Clock.Clock.Advance(FirstPreviewDelay);
         Previewed = D.Preview().PreviewCount() == 1 && Doc()->SrcBmp()->Width() == 300 + 32;
-        Click(ScreenCentre(D.btnOk));
+        ClickToClose(&D, D.btnOk);
     });
     Click(ScreenCentre(P.Tile(Tile)));
     ASSERT_TRUE(guitest::PumpUntil([&] { return ConfigTable->GetItem(5)->GetItem(1)->Text() != String(); }));
@@ -183,7 +183,7 @@ TEST_F(MainWindowFrames, TheTransformCommandOpensThePerspectiveDialog)
         EXPECT_EQ(Doc()->EffectMode(), emTransform);
         Clock.Clock.Advance(FirstPreviewDelay);
         Same = D.Preview().PreviewCount() == 1 && Doc()->SrcBmp()->SameContent(Before.get());
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     TMenuItem* Item = Form->Commands().Item(MainControl::muImageTransform);
     ASSERT_NE(Item, nullptr);

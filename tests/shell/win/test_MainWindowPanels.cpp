@@ -1374,7 +1374,7 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
         auto* F = &dynamic_cast<TfrmFeatherAmount&>(D);
         WhenModal(F, [&, F] {
             Proposed = static_cast<Integer>(F->editFeatherAmount->Value());
-            Click(ScreenCentre(F->btnCancel));
+            ClickToClose(F, F->btnCancel);
         });
     };
     ClickButton(P.btnSelectionFeather);
@@ -1387,7 +1387,7 @@ TEST_F(MainWindowPanels, FeatheringProposesTenCancelChangesNothingOkKeepsTheRadi
         auto* F = &dynamic_cast<TfrmFeatherAmount&>(D);
         WhenModal(F, [F] {
             F->editFeatherAmount->SetValue(7);
-            Click(ScreenCentre(F->btnSave));
+            ClickToClose(F, F->btnSave);
         });
     };
     ClickButton(P.btnSelectionFeather);

@@ -125,7 +125,7 @@ TEST_F(MainWindowPrint, ThePrintButtonShowsTheDialogOverTheComposedPicture)
         for (Integer Y = 0; Y < B->Height(); ++Y)
             for (Integer X = 0; X < B->Width(); ++X)
                 if ((B->Pixel(X, Y) & 0xFFFFFF) == 0xFF0000) ++Red;
-        Click(ScreenCentre(D->btnCancel));
+        ClickToClose(D, D->btnCancel);
     };
     Click(ScreenCentre(PrintButton()));
     EXPECT_TRUE(guitest::PumpUntil([&] { return Shown > 0; })) << "timed out waiting for the print dialog";
@@ -168,7 +168,7 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
         TypeInto(D.seCopies, u"2");
         EXPECT_TRUE(D.rdoLandscape->Checked());
         EXPECT_EQ(D.seCopies->Value(), 2);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog";
     EXPECT_EQ(First.Printer, Queue);
     EXPECT_FALSE(First.Landscape);
@@ -182,7 +182,7 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
         Click(ScreenCentre(D.btnOk));
         Pdf = pdfqueue::WaitForPdf(Title);
         EXPECT_TRUE(Catcher.Boxes().empty());
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the second time";
     EXPECT_EQ(Cancelled.Printer, Queue);
     EXPECT_TRUE(Cancelled.Landscape);
@@ -223,7 +223,7 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
             Chosen = guitest::PumpUntil([&] { return Driver.Found() && !guitest::FindProcessWindow(L"#32770"); });
         }
         SetUp = ShownSettings(D);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the third time";
     EXPECT_TRUE(Chosen) << "timed out waiting for the set-up dialog to close";
     EXPECT_EQ(Printed.Printer, Queue);
@@ -238,7 +238,7 @@ TEST_F(MainWindowPrint, TheNextPrintCommandKeepsOrientationCopiesAndTheSetUpsCho
         Reopened = ShownSettings(D);
         ChooseItem(D.cbPrinter, D.cbPrinter->ItemIndex());
         ChosenAgain = ShownSettings(D);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the fourth time";
     for (const TShownSettings* S : {&Reopened, &ChosenAgain}) {
         SCOPED_TRACE(S == &Reopened ? "reopened" : "chosen again");
@@ -276,7 +276,7 @@ TEST_F(MainWindowPrint, TheDefaultPrinterThatRefusedAJobIsBackAtTheNextPrintComm
         if (!Catcher.Boxes().empty()) Said = FromWStr(Catcher.Boxes()[0].Text.c_str());
         StandingIn = ShownSettings(D);
         EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Default)) << "the queue does not take jobs again";
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog";
     EXPECT_EQ(First.Printer, Default);
     EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
@@ -293,7 +293,7 @@ TEST_F(MainWindowPrint, TheDefaultPrinterThatRefusedAJobIsBackAtTheNextPrintComm
         Click(ScreenCentre(D.btnOk));
         Pdf = pdfqueue::WaitForPdf(Title);
         EXPECT_TRUE(Catcher.Boxes().empty());
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the second time";
     EXPECT_EQ(Next.Printer, Default);
     EXPECT_TRUE(Next.Landscape);
@@ -371,7 +371,7 @@ TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet
         Pdf = pdfqueue::WaitForPdf(Title);
         EXPECT_TRUE(Catcher.Boxes().empty());
         Printed = ShownSettings(D);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog";
     EXPECT_TRUE(SetUpClosed) << "timed out waiting for the set-up dialog to close";
     EXPECT_EQ(Set.Printer, Default);
@@ -401,7 +401,7 @@ TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet
     TShownSettings Next;
     ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
         Next = ShownSettings(D);
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the second time";
     EXPECT_EQ(Next.Printer, Default);
     EXPECT_TRUE(Next.Landscape);
@@ -435,7 +435,7 @@ TEST_F(MainWindowPrint, AQueueThatRefusedAJobIsOfferedAgainByTheNextPrintCommand
             DroppedThere = D.cbPrinter->Items()->IndexOf(Queue) < 0;
             EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
         }
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog";
     EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
                         Format(GetLangText(PrintText::PrinterNotReached), {Queue}));
@@ -454,7 +454,7 @@ TEST_F(MainWindowPrint, AQueueThatRefusedAJobIsOfferedAgainByTheNextPrintCommand
             Pdf = pdfqueue::WaitForPdf(D.DocumentTitle);
             EXPECT_TRUE(Catcher.Boxes().empty());
         }
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the second time";
     EXPECT_TRUE(Offered) << UTF8Encode(Queue) << " is not offered again";
     EXPECT_FALSE(Pdf.empty());
@@ -479,7 +479,7 @@ TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
         const Integer At = D.cbPrinter->Items()->IndexOf(Chosen);
         if (At < 0) {
             ADD_FAILURE() << "the spooler does not list " << UTF8Encode(Chosen);
-            Click(ScreenCentre(D.btnCancel));
+            ClickToClose(&D, D.btnCancel);
             return;
         }
         ChooseItem(D.cbPrinter, At);
@@ -510,7 +510,7 @@ TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
         EXPECT_FALSE(Pdf.empty());
         if (!Pdf.empty()) DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
         EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Chosen)) << "the queue does not take jobs again";
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog";
     EXPECT_EQ(Said, GetLangText(PrintText::PictureNotPrinted) + u"\n" +
                         Format(GetLangText(PrintText::PrinterNotReached), {Chosen}));
@@ -531,7 +531,7 @@ TEST_F(MainWindowPrint, TheSetUpEndedOnThePrinterStandingInChoosesNothing)
         Click(ScreenCentre(D.btnOk));
         Pdf = pdfqueue::WaitForPdf(NextTitle);
         EXPECT_TRUE(Catcher.Boxes().empty());
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     })) << "timed out waiting for the print dialog the second time";
     EXPECT_EQ(Next.Printer, Chosen);
     EXPECT_EQ(Next.Copies, 2);

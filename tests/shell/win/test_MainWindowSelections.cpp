@@ -115,7 +115,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     const Integer Undos = Doc()->UndoHistory().UndoCount();
     RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         TypeText(u"  Sel ");
-        Click(ScreenCentre(D.btnSave));
+        ClickToClose(&D, D.btnSave);
     });
     EXPECT_EQ(StoredNames(), std::vector<String>{u"Sel"});
     // Saving "SEL" replaces that row (its region cells), it adds none.
@@ -124,7 +124,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         EXPECT_EQ(D.cbName->Items()->Count(), 1);
         TypeText(u"SEL");
-        Click(ScreenCentre(D.btnSave));
+        ClickToClose(&D, D.btnSave);
     });
     EXPECT_EQ(StoredNames(), std::vector<String>{u"Sel"});
     EXPECT_EQ(Doc()->SelectionDT()->GetItem(0)->GetItem(2)->Text(), Smooth);
@@ -135,14 +135,14 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
         Click(ScreenCentre(D.btnSave));
         guitest::Pump();
         StayedOpen = IsWindowVisible(D.Handle()) && D.ModalResult() == mrNone;
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_TRUE(StayedOpen);
     EXPECT_EQ(StoredNames(), std::vector<String>{u"Sel"});
     // A name with the table's separators is kept escaped and offered whole.
     RunCommand<TfrmSaveSelection>(MainControl::muSaveSelection, [](TfrmSaveSelection& D) {
         TypeText(u"left, top|1");
-        Click(ScreenCentre(D.btnSave));
+        ClickToClose(&D, D.btnSave);
     });
     ASSERT_EQ(StoredNames().size(), 2u);
     EXPECT_EQ(StoredNames()[1].find_first_of(u",|"), String::npos);
@@ -152,7 +152,7 @@ TEST_F(MainWindowSelections, NamesAreTrimmedReplacedIgnoringCaseAndBlankOnesRefu
     RunCommand<TfrmLoadSelection>(MainControl::muLoadSelection, [](TfrmLoadSelection& D) {
         ASSERT_EQ(D.cbName->Items()->Count(), 2);
         EXPECT_EQ(D.cbName->Items()->Strings(1), u"left, top|1");
-        Click(ScreenCentre(D.btnCancel));
+        ClickToClose(&D, D.btnCancel);
     });
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos);  // saving records no undo state
 }
@@ -166,7 +166,7 @@ TEST_F(MainWindowSelections, LoadingBringsTheFirstNameBackWithAnUndoStateAndTheS
     const Integer Undos = Doc()->UndoHistory().UndoCount();
     RunCommand<TfrmLoadSelection>(MainControl::muLoadSelection, [](TfrmLoadSelection& D) {
         EXPECT_EQ(D.cbName->Text(), u"Whole");
-        Click(ScreenCentre(D.btnSave));
+        ClickToClose(&D, D.btnSave);
     });
     EXPECT_TRUE(Doc()->SelectionExists());
     EXPECT_EQ(Doc()->UndoHistory().UndoCount(), Undos + 1);

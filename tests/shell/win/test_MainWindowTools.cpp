@@ -339,7 +339,7 @@ TEST_F(MainWindow, TheBlurDialogPreviewsOnTheDocumentOkKeepsOneActionCancelNothi
 
     E.OnDialogShown = [&](TForm& D) {
         auto& M = dynamic_cast<TfrmImageMosaic&>(D);
-        WhenModal(&M, [P = &M] { Click(ScreenCentre(P->btnOk)); });
+        WhenModal(&M, [P = &M] { ClickToClose(P, P->btnOk); });
     };
     Doc()->SetEffectMode(emBlur);
     EXPECT_TRUE(E.ShowEffectDialog(u"Blur"));
@@ -912,7 +912,7 @@ TEST_F(MainWindow, KeyboardShortcutsWorkAsSoonAsAnEffectDialogCloses)
             Clock.Clock.Advance(FirstPreviewDelay);
             auto* E = dynamic_cast<TEffectDialog*>(P);
             ASSERT_NE(E, nullptr);
-            Click(ScreenCentre(E->btnOk));
+            ClickToClose(E, E->btnOk);
         });
     };
     ClickButton(Presets.Tile(Tile));

@@ -459,7 +459,7 @@ TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
 
     // Cancel in the dialog: nothing written, the row and the name stay.
     Prompts.SaveName = Dir / u"out";
-    TTimer* T = WhenJpgDialog([](TfrmJpgOption* D) { Click(ScreenCentre(D->btnCancel)); });
+    TTimer* T = WhenJpgDialog([](TfrmJpgOption* D) { ClickToClose(D, D->btnCancel); });
     EXPECT_FALSE(Docs().Save());
     delete T;
     EXPECT_EQ(Prompts.JpgShown, 1);
@@ -476,7 +476,7 @@ TEST_F(MainDocuments, SaveThroughTheJpegDialogTellsTheCaller)
         Click(ScreenCentre(D->chkSameOnNext));
         EXPECT_TRUE(guitest::PumpUntil([&] { return D->chkSameOnNext->Checked(); }))
             << "timed out waiting for the check box to be checked";
-        Click(ScreenCentre(D->btnSave));
+        ClickToClose(D, D->btnSave);
     });
     ASSERT_TRUE(Docs().Save());
     delete T;
@@ -542,8 +542,8 @@ TEST_F(MainDocuments, SaveAsWritesTheFormatOfTheTypedExtension)
         const std::string Name = UTF8Encode(C.Typed);
         Prompts.SaveName = Dir / C.Typed;
         TTimer* T = nullptr;
-        if (C.Format == ifJpg) T = WhenJpgDialog([](TfrmJpgOption* D) { Click(ScreenCentre(D->btnSave)); });
-        if (C.Format == ifBmp) T = WhenDialog<TfrmBmpOption>([](TfrmBmpOption* D) { Click(ScreenCentre(D->btnSave)); });
+        if (C.Format == ifJpg) T = WhenJpgDialog([](TfrmJpgOption* D) { ClickToClose(D, D->btnSave); });
+        if (C.Format == ifBmp) T = WhenDialog<TfrmBmpOption>([](TfrmBmpOption* D) { ClickToClose(D, D->btnSave); });
         EXPECT_TRUE(Docs().SaveAs()) << Name;
         delete T;
         const String Saved = Dir / C.Saved;

@@ -34,17 +34,20 @@ void TClipboard::Open()
             FWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
         }
-        // Another program may hold the clipboard for a moment.
-        bool opened = false;
-        DWORD error = 0;
-        for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
-            opened = OpenClipboard(FWindow);
-            if (!opened) {
+        // Another program may hold the clipboard for a moment. Nothing tells
+        // when it lets go: asked again every few milliseconds, up to the bound.
+        if (!OpenClipboard(FWindow)) {
+            const auto Now = [this] { return FClock ? FClock() : static_cast<unsigned>(GetTickCount()); };
+            const unsigned start = Now();
+            DWORD error = GetLastError();
+            for (;;) {
+                if (Now() - start >= OpenWaitMs)
+                    throw EClipboardException(u"Cannot open clipboard: " + SystemErrorText(error));
+                Sleep(5);
+                if (OpenClipboard(FWindow)) break;
                 error = GetLastError();
-                Sleep(10);
             }
         }
-        if (!opened) throw EClipboardException(u"Cannot open clipboard: " + SystemErrorText(error));
         FEmptied = false;
     }
     ++FOpenRefCount;

@@ -2,6 +2,9 @@
 // handles, and the program's one instance of it (Clipboard()).
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "framework/graphics/win/Graphics.h"
 #include "framework/graphics/win/Picture.h"
 
@@ -18,10 +21,16 @@ public:
     String ClassName() const override { return u"TClipboard"; }
 
     // Open/Close nest. Between them the first thing put on the clipboard empties it
-    // once, so that several formats can be put together. Open raises
-    // EClipboardException "Cannot open clipboard: <reason>" when another program
-    // keeps the clipboard open.
+    // once, so that several formats can be put together. Open waits for another
+    // program that holds the clipboard open to let go (a clipboard tool or a copy
+    // holds it for moments), and raises EClipboardException "Cannot open
+    // clipboard: <reason>" when it still holds it after OpenWaitMs.
     void Open();
+    static constexpr unsigned OpenWaitMs = 1000;
+    // Open's wait runs on a clock of milliseconds (GetTickCount unless
+    // replaced): a test moves a clock of its own. Null puts GetTickCount back.
+    using TClock = std::function<unsigned()>;
+    void SetClock(TClock Clock) { FClock = std::move(Clock); }
     void Close();
     // Empties the clipboard.
     void Clear();
@@ -57,6 +66,7 @@ private:
     HWND FWindow = nullptr;  // owner of what this clipboard puts
     Integer FOpenRefCount = 0;
     bool FEmptied = false;
+    TClock FClock;
 };
 
 // The program's clipboard, made on first use.

@@ -115,22 +115,67 @@ public:
     }
     TKeysTaken(const TKeysTaken&) = delete;
     TKeysTaken& operator=(const TKeysTaken&) = delete;
-    // Releases of the virtual key taken from the queue since this was made.
+    // Presses and releases of the virtual key taken from the queue since this was made.
+    int Presses(WORD Key) const { return FPresses[Key & 0xFF]; }
     int Releases(WORD Key) const { return FReleases[Key & 0xFF]; }
 
 private:
     static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
     {
         const auto* M = reinterpret_cast<const MSG*>(LParam);
-        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current &&
-            (M->message == WM_KEYUP || M->message == WM_SYSKEYUP))
-            ++Current->FReleases[M->wParam & 0xFF];
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current) {
+            if (M->message == WM_KEYDOWN || M->message == WM_SYSKEYDOWN) ++Current->FPresses[M->wParam & 0xFF];
+            if (M->message == WM_KEYUP || M->message == WM_SYSKEYUP) ++Current->FReleases[M->wParam & 0xFF];
+        }
         return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     static inline TKeysTaken* Current = nullptr;
     HHOOK FHook;
     TKeysTaken* FOuter;
+    int FPresses[256] = {};
     int FReleases[256] = {};
+};
+
+// Where the left button's presses and releases went that this thread took
+// from its queue while it lives: whether a click reached a window (or one of
+// its controls), and where it went instead.
+class TButtonsTaken {
+public:
+    TButtonsTaken() : FHook(SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId())), FOuter(Current)
+    {
+        Current = this;
+    }
+    ~TButtonsTaken()
+    {
+        if (FHook) UnhookWindowsHookEx(FHook);
+        Current = FOuter;
+    }
+    TButtonsTaken(const TButtonsTaken&) = delete;
+    TButtonsTaken& operator=(const TButtonsTaken&) = delete;
+    bool Released() const { return FReleasedAt != nullptr; }
+    // The first press and release taken went to Wnd or one of its controls.
+    bool PressedOn(HWND Wnd) const { return Within(FPressedAt, Wnd); }
+    bool ReleasedOn(HWND Wnd) const { return Within(FReleasedAt, Wnd); }
+    HWND PressedAt() const { return FPressedAt; }
+
+private:
+    static bool Within(HWND At, HWND Wnd) { return At && (At == Wnd || IsChild(Wnd, At)); }
+    static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current) {
+            if ((M->message == WM_LBUTTONDOWN || M->message == WM_NCLBUTTONDOWN) && !Current->FPressedAt)
+                Current->FPressedAt = M->hwnd;
+            if ((M->message == WM_LBUTTONUP || M->message == WM_NCLBUTTONUP) && !Current->FReleasedAt)
+                Current->FReleasedAt = M->hwnd;
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline TButtonsTaken* Current = nullptr;
+    HHOOK FHook;
+    TButtonsTaken* FOuter;
+    HWND FPressedAt = nullptr;
+    HWND FReleasedAt = nullptr;
 };
 
 // Whether the last key of a chord (modifiers first, as Chord presses them)
@@ -254,10 +299,17 @@ inline bool TakeActivationBack(const char* What)
     return PumpUntil([&] { return GetForegroundWindow() == Last; });
 }
 
-// Presses and releases a key and waits until this thread took it. A key the
-// platform gave another program's window (TActivationRecord) is sent once
-// more, once the activation is back; a key this program was given and lost
-// fails.
+// Whether a key waits in this thread's queue. The platform hands a key to the
+// thread of the active window as it is sent (SendInput returns once it has).
+inline bool KeyQueued() { return (HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) != 0; }
+
+// Presses and releases a key once and waits until this thread took it. A key
+// that came to this thread's queue is waited for, whatever takes the
+// activation meanwhile, and never sent again (it would land twice). A key the
+// platform gave another program's window (TActivationRecord) never reaches
+// this thread, nor does one that left this thread's queue untaken when
+// another program took the activation: such a key is sent once more, once the
+// activation is back. A key this program was given and lost fails.
 inline bool PressKey(WORD Key)
 {
     for (int Sent = 0; Sent < 2; ++Sent) {
@@ -266,15 +318,22 @@ inline bool PressKey(WORD Key)
         In[0].type = In[1].type = INPUT_KEYBOARD;
         In[0].ki.wVk = In[1].ki.wVk = Key;
         In[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        const bool WasTaken = TActivationRecord::TakenByAnotherProgram();
         const auto Arrived = [&] { return Keys.Releases(Key) > 0; };
+        const bool KeysBefore = KeyQueued();
         SendInput(2, In, sizeof(INPUT));
-        // The whole bound for a key on its way. Once another program's window
-        // took the activation meanwhile, a moment more for a key already in
-        // this thread's queue; then it is sent again.
-        if (PumpUntil([&] { return Arrived() || (!WasTaken && TActivationRecord::TakenByAnotherProgram()); }) &&
-            (Arrived() || PumpUntil(Arrived, 3000)))
-            return true;
+        if (KeysBefore || KeyQueued()) {
+            // This thread's: dropped only when it lost the activation before it
+            // took the key (no window of its own then takes keys).
+            PumpUntil([&] { return Arrived() || (!KeyQueued() && TActivationRecord::TakenByAnotherProgram()); });
+            Pump();
+            if (Arrived()) return true;
+            if (KeyQueued() || !TActivationRecord::TakenByAnotherProgram() || Keys.Presses(Key) > 0) return false;
+        } else {
+            // Another thread's: which program's, this thread hears as it handles
+            // the activation's messages.
+            PumpUntil([&] { return Arrived() || TActivationRecord::TakenByAnotherProgram(); });
+            if (Arrived()) return true;
+        }
         if (Sent == 0 && !TakeActivationBack("a key")) return false;
     }
     return false;
@@ -293,16 +352,21 @@ inline void LeftButton(bool Down)
 // did not arrive: the window there (this program's control by its class and
 // name), its top-level window's class and caption, the process that owns it,
 // and where the pointer really is.
+// A window by its class and caption (this program's control by its class and
+// name).
+inline std::string DescribeWindow(HWND W)
+{
+    wchar_t Class[128] = L"", Caption[128] = L"";
+    GetClassNameW(W, Class, 128);
+    GetWindowTextW(W, Caption, 128);
+    std::string S = "class " + UTF8Encode(FromWStr(Class)) + " \"" + UTF8Encode(FromWStr(Caption)) + "\"";
+    if (TWinControl* C = FindControl(W)) S += " (" + UTF8Encode(C->ClassName() + u" " + C->Name()) + ")";
+    return S;
+}
+
 inline std::string WindowAt(const TPoint& P)
 {
-    auto Describe = [](HWND W) {
-        wchar_t Class[128] = L"", Caption[128] = L"";
-        GetClassNameW(W, Class, 128);
-        GetWindowTextW(W, Caption, 128);
-        std::string S = "class " + UTF8Encode(FromWStr(Class)) + " \"" + UTF8Encode(FromWStr(Caption)) + "\"";
-        if (TWinControl* C = FindControl(W)) S += " (" + UTF8Encode(C->ClassName() + u" " + C->Name()) + ")";
-        return S;
-    };
+    const auto Describe = DescribeWindow;
     const HWND At = WindowFromPoint({P.X, P.Y});
     POINT Pointer{};
     GetCursorPos(&Pointer);

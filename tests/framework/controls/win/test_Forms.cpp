@@ -463,9 +463,48 @@ TEST_F(Forms, ShortCutsSeeKeysBeforeTheFocusedControl)
     EXPECT_EQ(log, (std::vector<std::string>{"shortcut 116", "shortcut 81", "key 81"}));
 }
 
-// The test's keys under load: a key the platform gave another program's
-// window is sent again once this program's window is active again; a key
-// this program's window was given and did not take still fails.
+namespace {
+
+// A window of the test's thread that gives the activation to the shell's
+// desktop window when it handles the message posted to it: posted before a
+// key is sent, it is handled after the key came to the thread's queue and
+// before the key is taken, as a late focus event of the X server does.
+class TLateFocusEvent {
+public:
+    TLateFocusEvent()
+    {
+        WNDCLASSW Class = {};
+        Class.lpfnWndProc = WndProc;
+        Class.hInstance = GetModuleHandleW(nullptr);
+        Class.lpszClassName = L"LmLateFocusEvent";
+        RegisterClassW(&Class);
+        FWnd = CreateWindowExW(0, L"LmLateFocusEvent", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    }
+    ~TLateFocusEvent() { DestroyWindow(FWnd); }
+    TLateFocusEvent(const TLateFocusEvent&) = delete;
+    TLateFocusEvent& operator=(const TLateFocusEvent&) = delete;
+    void Post() const { PostMessageW(FWnd, WM_APP, 0, 0); }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+    {
+        if (Msg == WM_APP) {
+            SetForegroundWindow(GetDesktopWindow());
+            return 0;
+        }
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    }
+    HWND FWnd;
+};
+
+}  // namespace
+
+// The test's keys under load: a key is sent once and taken once. A key the
+// platform gave another program's window, or one that left this thread's
+// queue untaken when another program took the activation, is sent again once
+// this program's window is active again; a key this program's window was
+// given and did not take still fails.
 TEST_F(Forms, AKeyTheShellTookIsSentAgainAndAKeyTheProgramLostFails)
 {
     TForm* form = NewForm();
@@ -482,11 +521,23 @@ TEST_F(Forms, AKeyTheShellTookIsSentAgainAndAKeyTheProgramLostFails)
     EXPECT_TRUE(PressKey(VK_TAB));
     EXPECT_EQ(GetForegroundWindow(), form->Handle());
     EXPECT_EQ(Tabs, 1);
+    // The same event after the key came to this thread's queue.
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == button->Handle(); }));
+    TLateFocusEvent Late;
+    Late.Post();
+    EXPECT_TRUE(PressKey(VK_TAB));
+    EXPECT_EQ(GetForegroundWindow(), form->Handle());
+    EXPECT_EQ(Tabs, 2);
+    // Nothing in between: the key goes once.
+    Pump();
+    EXPECT_TRUE(PressKey(VK_TAB));
+    Pump();
+    EXPECT_EQ(Tabs, 3);
     // The program hides its own active window: nothing is asked back.
     form->Hide();
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() != form->Handle(); }));
     EXPECT_FALSE(PressKey(VK_TAB));
-    EXPECT_EQ(Tabs, 1);
+    EXPECT_EQ(Tabs, 3);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 TEST(Clipboard, TextComesBackEqual)
 {
     const String text = u"Hello, \u4E2D\u6587 text";
@@ -97,4 +100,73 @@ TEST(Clipboard, PicturesAndOtherGraphics)
     q.Assign(Clipboard());
     ASSERT_NE(dynamic_cast<TBitmap*>(q.Graphic()), nullptr);
     EXPECT_EQ(q.Bitmap()->Canvas()->Pixels(1, 1), clRed);
+}
+
+namespace {
+
+// Another program's hold of the clipboard, from a thread of its own (the
+// clipboard is held by a thread, whichever process it is in): it opens the
+// clipboard and lets go after Ms milliseconds, or once released.
+class THolder {
+public:
+    explicit THolder(DWORD Ms)
+        : FThread([this, Ms] {
+              FHeld = OpenClipboard(nullptr) != 0;
+              FStarted = true;
+              const DWORD Start = GetTickCount();
+              while (!FRelease && GetTickCount() - Start < Ms) Sleep(1);
+              if (FHeld) CloseClipboard();
+          })
+    {
+        while (!FStarted) Sleep(1);
+    }
+    ~THolder()
+    {
+        FRelease = true;
+        FThread.join();
+    }
+    THolder(const THolder&) = delete;
+    THolder& operator=(const THolder&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    std::atomic<bool> FHeld{false}, FStarted{false}, FRelease{false};
+    std::thread FThread;
+};
+
+}  // namespace
+
+// A clipboard tool or a copy in another program holds the clipboard for
+// moments: the program waits for it to let go, and says it cannot open the
+// clipboard only once it held it past the bound a user waits.
+TEST(Clipboard, AHoldOfMomentsIsWaitedForAndOnePastTheBoundIsSaidOnlyThen)
+{
+    for (DWORD Ms : {150u, 300u, 600u}) {
+        SCOPED_TRACE(Ms);
+        THolder Holder(Ms);
+        ASSERT_TRUE(Holder.Held());
+        EXPECT_NO_THROW(Clipboard()->SetAsText(u"after the hold"));
+        EXPECT_EQ(Clipboard()->AsText(), u"after the hold");
+    }
+
+    unsigned Now = 0;
+    Clipboard()->SetClock([&] {
+        const unsigned T = Now;
+        Now += 50;
+        return T;
+    });
+    {
+        THolder Holder(INFINITE);
+        ASSERT_TRUE(Holder.Held());
+        try {
+            Clipboard()->SetAsText(u"refused");
+            ADD_FAILURE() << "the clipboard opened while another program held it";
+        } catch (const EClipboardException& E) {
+            EXPECT_EQ(Copy(E.Message(), 1, 22), u"Cannot open clipboard:");
+        }
+        EXPECT_GE(Now, TClipboard::OpenWaitMs) << "said before the bound";
+        EXPECT_LE(Now, TClipboard::OpenWaitMs + 100) << "said long after the bound";
+    }
+    Clipboard()->SetClock(nullptr);
+    EXPECT_EQ(Clipboard()->AsText(), u"after the hold");
 }
