@@ -19,6 +19,7 @@
 #include "foundation/HyDataTable.h"
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/Printers.h"
+#include "skin/controls/win/SkinBoxCtrls.h"
 #include "skin/controls/win/SkinCheckCtrls.h"
 
 namespace {
