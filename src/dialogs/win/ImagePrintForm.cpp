@@ -63,14 +63,25 @@ void KeepForPrinterOffered(const std::function<void()>& Set)
 TPrinterMetrics DeviceMetrics()
 {
     TPrinterMetrics M;
-    if (!HasPrinter()) return M;
-    HDC DC = Printer->Handle();
-    M.DpiX = GetDeviceCaps(DC, LOGPIXELSX);
-    M.DpiY = GetDeviceCaps(DC, LOGPIXELSY);
-    M.PhysWidth = GetDeviceCaps(DC, PHYSICALWIDTH);
-    M.PhysHeight = GetDeviceCaps(DC, PHYSICALHEIGHT);
-    M.OffsetX = GetDeviceCaps(DC, PHYSICALOFFSETX);
-    M.OffsetY = GetDeviceCaps(DC, PHYSICALOFFSETY);
+    const auto Measure = [&M](HDC DC) {
+        M.DpiX = GetDeviceCaps(DC, LOGPIXELSX);
+        M.DpiY = GetDeviceCaps(DC, LOGPIXELSY);
+        M.PhysWidth = GetDeviceCaps(DC, PHYSICALWIDTH);
+        M.PhysHeight = GetDeviceCaps(DC, PHYSICALHEIGHT);
+        M.OffsetX = GetDeviceCaps(DC, PHYSICALOFFSETX);
+        M.OffsetY = GetDeviceCaps(DC, PHYSICALOFFSETY);
+    };
+    if (HasPrinter()) {
+        Measure(Printer->Handle());
+        return M;
+    }
+    // None offered: the page that prints once one is.
+    try {
+        Printer->MeasurePending(Measure);
+    } catch (const std::exception&) {
+        // None is installed, or that printer cannot be read: a letter page.
+        M = TPrinterMetrics();
+    }
     return M;
 }
 
@@ -243,6 +254,8 @@ TfrmImagePrint::TfrmImagePrint(TComponent* AOwner, TsfSkinData* SkinData, TMainW
     seCopies->OnChange = [this](TObject* S) { seCopiesChange(S); };
     rdoPortrait->OnClick = [this](TObject* S) { rdoOrientationClick(S); };
     rdoLandscape->OnClick = [this](TObject* S) { rdoOrientationClick(S); };
+    rdoPortrait->OnChosenAgain = [this](TObject* S) { rdoOrientationChosenAgain(S); };
+    rdoLandscape->OnChosenAgain = [this](TObject* S) { rdoOrientationChosenAgain(S); };
     cbPrinter->OnChange = [this](TObject* S) { cbPrinterChange(S); };
     btnPrinterSetup->OnClick = [this](TObject* S) { btnPrinterSetupClick(S); };
     sbPageLeft->OnClick = [this](TObject* S) { sbPageLeftClick(S); };
@@ -370,9 +383,20 @@ void TfrmImagePrint::ShowPrinter()
     auto Restore = ScopeExit([this, Was] { FPending = Was; });
     cbPrinter->Items()->Clear();
     if (!HasPrinter()) {
-        // None is offered (every one refused a job): none is named.
+        // None is offered (every one refused a job): none is named, and the
+        // radio and the copies show what prints once one is: the settings of
+        // the printer then in use with what the user set meanwhile, not the
+        // last stand-in's own.
         cbPrinter->SetItemIndex(-1);
         cbPrinter->SetText(String());
+        try {
+            (Printer->PendingOrientation() == poLandscape ? rdoLandscape : rdoPortrait)->SetChecked(true);
+            // Copies typed beyond their limits stay for Print to refuse.
+            if (seCopies->ValueInRange()) seCopies->SimpleSetValue(Printer->PendingCopies());
+        } catch (const std::exception&) {
+            // None is installed, or that printer cannot be read: the controls
+            // keep what they show.
+        }
         return;
     }
     cbPrinter->Items()->Assign(Printer->Printers());
@@ -603,7 +627,7 @@ void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
     if (!FLoaded || FPending || !static_cast<TsfSkinCheckRadioBox*>(Sender)->Checked()) return;
     const TPrinterOrientation Wanted = rdoPortrait->Checked() ? poPortrait : poLandscape;
     if (!HasPrinter()) {
-        KeepForPrinterOffered([Wanted] { Printer->SetOrientation(Wanted); });
+        AwaitOrientation(Wanted == poLandscape);
         return;
     }
     const TPrinterOrientation Had = Wanted == poPortrait ? poLandscape : poPortrait;
@@ -623,6 +647,24 @@ void TfrmImagePrint::rdoOrientationClick(TObject* Sender)
         Printer->SetChoice(Was);
     };
     if (PrinterStep(PrintText::OrientationNotChanged, Change, PutBack)) ShowFirstPage();
+}
+
+void TfrmImagePrint::rdoOrientationChosenAgain(TObject* Sender)
+{
+    // With a printer offered the radio shows its orientation already; with
+    // none, the orientation shown becomes the user's choice, whatever printer
+    // is offered again.
+    if (!FLoaded || FPending || HasPrinter()) return;
+    AwaitOrientation(Sender == rdoLandscape);
+}
+
+void TfrmImagePrint::AwaitOrientation(bool Landscape)
+{
+    const TPrinterOrientation Wanted = Landscape ? poLandscape : poPortrait;
+    KeepForPrinterOffered([Wanted] { Printer->SetOrientation(Wanted); });
+    // The page that prints, turned.
+    ReadPrinterMetrics();
+    ShowFirstPage();
 }
 
 void TfrmImagePrint::cbPrinterChange(TObject*)

@@ -119,6 +119,8 @@ public:
     void seMarginChange(TObject* Sender);
     void seCopiesChange(TObject* Sender);
     void rdoOrientationClick(TObject* Sender);
+    // A click on the orientation radio checked already.
+    void rdoOrientationChosenAgain(TObject* Sender);
     void cbPrinterChange(TObject* Sender);
     void btnPrinterSetupClick(TObject* Sender);
     void sbPageLeftClick(TObject* Sender);
@@ -131,8 +133,12 @@ public:
 
 private:
     void FormClose(TObject* Sender, TCloseAction& Action);
-    // The printer list, the chosen printer and its orientation.
+    // The printer list, the chosen printer and its orientation; with none
+    // offered, no printer and the orientation and copies that print once one is.
     void ShowPrinter();
+    // With none offered, the user's orientation waits for the printer
+    // offered again; the preview shows its page so turned.
+    void AwaitOrientation(bool Landscape);
     // After a step at the printer failed: the controls show what the printer
     // has (its orientation where its settings can still be read).
     void ShowPrinterAsItIs();

@@ -4,6 +4,7 @@
 
 void TPrinterChoice::Refresh(const std::vector<String>& System, const String& Default)
 {
+    FSystem = System;
     FPrinters.Clear();
     for (const String& Name : System)
         if (std::find(FLeftOut.begin(), FLeftOut.end(), Name) == FLeftOut.end()) FPrinters.Add(Name);
@@ -104,6 +105,24 @@ bool TPrinterChoice::Await(const String& Default, Integer Setting, TChange Chang
     Waiting.erase(std::remove_if(Waiting.begin(), Waiting.end(), Same), Waiting.end());
     Waiting.emplace_back(Setting, std::move(Change));
     return true;
+}
+
+TPrinterChoice::TPending TPrinterChoice::Pending(const String& Default,
+                                                 const std::function<TSettings(const String&)>& ReadOwn) const
+{
+    if (InUse(Default) >= 0 || FLeftOut.empty()) return {};
+    // The printers offered again, as the next request for them will have it.
+    TPrinterChoice Next;
+    Next.FState = FState;
+    Next.Relist(FSystem, Default);
+    const Integer At = Next.InUse(Default);
+    if (At < 0) return {};
+    TPending P{Next.FPrinters.Strings(At), {}};
+    if (const TSettings* Held = Next.Settings(Default))
+        P.Settings = *Held;
+    else if (ReadOwn)
+        P.Settings = Next.Read(Default, ReadOwn(P.Printer));
+    return P;
 }
 
 void TPrinterChoice::GiveWaiting(const String& Default)

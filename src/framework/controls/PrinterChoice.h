@@ -22,6 +22,8 @@
 // While every printer the system lists is left out, none is in use: what the
 // user sets meanwhile waits for the printer in use once they are offered
 // again, and is the user's for it; the settings held stay as they were.
+// What will print then (that printer, its settings and the changes waiting)
+// is known meanwhile, so that the dialog shows it.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +101,16 @@ public:
     // False when a printer is in use, or none was left out (none is
     // installed): nothing waits.
     bool Await(const String& Default, Integer Setting, TChange Change);
+    // While none is in use because every printer listed was left out: the
+    // printer in use once they are offered again (the system's list as last
+    // refreshed) and the settings it prints with, the changes waiting made
+    // to them. ReadOwn reads that printer's own settings where none are held
+    // for it. An empty Printer when one is in use, or none is installed.
+    struct TPending {
+        String Printer;
+        TSettings Settings;
+    };
+    TPending Pending(const String& Default, const std::function<TSettings(const String& Printer)>& ReadOwn) const;
 
     const TState& State() const { return FState; }
     void SetState(const TState& Value) { FState = Value; }
@@ -113,6 +125,7 @@ private:
     void GiveWaiting(const String& Default);
 
     TStringList FPrinters;
+    std::vector<String> FSystem;  // as the system listed them last
     std::vector<String> FLeftOut;
     TState FState;
 };

@@ -32,6 +32,8 @@ void TsfCheckRadioCore::Toggle()
         SetChecked(!FChecked);
     else if (!FChecked)
         SetChecked(true);
+    else if (OnChosenAgain)
+        OnChosenAgain();
 }
 
 void TsfCheckRadioCore::LeftDown()

@@ -34,7 +34,8 @@ public:
     // State := V: Checked follows (without the group rule); OnClick always.
     void SetState(TsfCheckState Value);
     // The click action: a check box flips (with AllowGrayed: unchecked,
-    // grayed, checked, unchecked); a radio box gets checked when it is not.
+    // grayed, checked, unchecked); a radio box gets checked when it is not,
+    // and one already checked fires OnChosenAgain instead of OnClick.
     virtual void Toggle();
 
     // The mouse, in the box's terms. A left press starts a click and marks
@@ -60,6 +61,9 @@ public:
 
     // What the window does for the core.
     std::function<void()> OnClick;
+    // The user clicked a radio box that was checked already (the mouse, Space,
+    // its accelerator): nothing changed, but it is the user's choice.
+    std::function<void()> OnChosenAgain;
     std::function<void()> OnRepaint;
     // The other boxes of the same group (same parent, same GroupIndex).
     std::function<std::vector<TsfCheckRadioCore*>()> GroupPeers;

@@ -1175,6 +1175,65 @@ TEST_F(ImagePrintSecondQueue, WithNoneOfferedPrintPrintsTheOrientationShown)
     EXPECT_EQ(Catcher.Boxes().size(), 2u);
 }
 
+// With none offered the dialog shows what prints once one is: the user's
+// Landscape and 3 copies on the first queue, not the last stand-in's own
+// upright page and one copy (it showed those, and a click on the Portrait
+// shown changed nothing, so the queue printed Landscape). A click on the
+// orientation shown is the user's choice too; each click turns the preview's
+// page. Print prints what the dialog shows last.
+TEST_F(ImagePrintSecondQueue, WithNoneOfferedTheDialogShowsWhatPrints)
+{
+    TfrmImagePrint& D = Open(Solid(50, 50, 0xFF000000), true);
+    ASSERT_EQ(D.cbPrinter->Text(), Queue);
+    ASSERT_TRUE(ClickUntil(D.rdoLandscape, [&] { return D.rdoLandscape->Checked(); }, "the click on Landscape"));
+    TypeInto(D.seCopies, u"3");
+    ASSERT_TRUE(guitest::PumpUntil([&] { return D.seCopies->Value() == 3; })) << "the copies were not typed";
+    ASSERT_EQ(Printer->Copies(), 3);
+    const Integer WideHeight = D.Image->Height();
+    ASSERT_GT(D.Image->Width(), WideHeight);
+    ASSERT_TRUE(RefuseJobs()) << "the queues go on taking jobs";
+    guitest::TMessageBoxCatcher Catcher;
+    ASSERT_NO_FATAL_FAILURE(PrintUntilNoneOffered(D, Catcher));
+
+    // The page shown: its shape, and the screen showing it.
+    const auto Shown = [&](bool Landscape, const char* What) {
+        SCOPED_TRACE(What);
+        EXPECT_EQ(D.rdoLandscape->Checked(), Landscape);
+        EXPECT_EQ(D.rdoPortrait->Checked(), !Landscape);
+        EXPECT_EQ(D.Image->Width() > D.Image->Height(), Landscape) << D.Image->Width() << " x " << D.Image->Height();
+        EXPECT_EQ(D.Image->Bitmap()->Width(), D.Image->Width());
+        EXPECT_EQ(D.Image->Bitmap()->Height(), D.Image->Height());
+        EXPECT_EQ(ScreenDiffers(D), 0);
+    };
+    Shown(true, "none offered");
+    EXPECT_EQ(D.Image->Height(), WideHeight);
+    EXPECT_EQ(D.seCopies->Value(), 3);
+
+    // The orientation shown, clicked: the user's, waiting for the queue.
+    ASSERT_TRUE(ClickUntil(D.rdoLandscape, [] { return !Printer->Choice().Waiting.empty(); },
+                           "the click on the Landscape shown"));
+    Shown(true, "Landscape clicked");
+    for (const bool Landscape : {false, true, false}) {
+        TsfSkinCheckRadioBox* Radio = Landscape ? D.rdoLandscape : D.rdoPortrait;
+        const auto Turned = [&] { return Radio->Checked() && (D.Image->Width() > D.Image->Height()) == Landscape; };
+        ASSERT_TRUE(ClickUntil(Radio, Turned, Landscape ? "the click on Landscape" : "the click on Portrait"));
+        Shown(Landscape, Landscape ? "Landscape clicked" : "Portrait clicked");
+    }
+
+    ASSERT_TRUE(RunAndWait(u"cupsaccept " + Queue)) << "the queue does not take jobs again";
+    const String Pdf = PrintToPdf(D, u"ShownWithNone");
+    ASSERT_FALSE(Pdf.empty());
+    const std::vector<TPage> Pages = RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(WinePath(Pdf)));
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_LT(Pages[0].Width, Pages[0].Height) << "not a portrait page";
+    EXPECT_EQ(PrintedOn(D.DocumentTitle), Queue);
+    EXPECT_EQ(PrintedSheets(D.DocumentTitle), 3);
+    EXPECT_EQ(D.cbPrinter->Text(), Queue);
+    EXPECT_TRUE(D.rdoPortrait->Checked());
+    EXPECT_EQ(Catcher.Boxes().size(), 2u);
+}
+
 // What a window shows while it prepares its work ends in the language's
 // ellipsis: "……" in Chinese, never three full stops.
 TEST_F(PrintFailure, TheStatusWhilePreparingEndsInTheLanguagesEllipsis)

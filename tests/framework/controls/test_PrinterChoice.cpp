@@ -22,11 +22,18 @@ class TSystem {
 public:
     TSystem() { Choice.Refresh(Listed, Default); }
 
-    // What the print dialog shows: the printer printed on and its settings.
+    // What the print dialog shows: the printer printed on and its settings;
+    // with none offered, no printer and the settings that print once one is
+    // ("none (Desk: mine)"), as the printer's driver reads them.
     std::string Shown()
     {
         const Integer At = Choice.InUse(Default);
-        if (At < 0) return "none";
+        if (At < 0) {
+            const TPrinterChoice::TPending P =
+                Choice.Pending(Default, [](const String& Name) { return Bytes(UTF8Encode(Name)); });
+            if (P.Printer.empty()) return "none";
+            return "none (" + UTF8Encode(P.Printer) + ": " + std::string(P.Settings.begin(), P.Settings.end()) + ")";
+        }
         const std::string Name = UTF8Encode(Choice.Printers()->Strings(At));
         const TPrinterChoice::TSettings S = Held();
         return Name + ": " + std::string(S.begin(), S.end());
@@ -62,6 +69,7 @@ enum TEvent {
     SetUpPicksLab,
     UserTurnsThePage,  // the dialog's orientation radio: landscape
     UserSetsCopies,    // the dialog's copies: 3
+    UserTurnsUpright,  // the dialog's orientation radio: portrait
 };
 
 // The change of one setting: its part ("landscape", "3 copies") added to
@@ -71,6 +79,19 @@ TPrinterChoice::TChange SetPart(const std::string& Part)
     return [Part](TPrinterChoice::TSettings& Settings) {
         std::string Text(Settings.begin(), Settings.end());
         if (Text.find("+" + Part) == std::string::npos) Text += "+" + Part;
+        Settings.assign(Text.begin(), Text.end());
+    };
+}
+
+// The orientation: its part replaces the other one's.
+TPrinterChoice::TChange Turn(const std::string& Part)
+{
+    return [Part](TPrinterChoice::TSettings& Settings) {
+        std::string Text(Settings.begin(), Settings.end());
+        for (const char* Other : {"+landscape", "+portrait"})
+            if (const size_t At = Text.find(Other); At != std::string::npos)
+                Text.erase(At, std::char_traits<char>::length(Other));
+        Text += "+" + Part;
         Settings.assign(Text.begin(), Text.end());
     };
 }
@@ -107,11 +128,16 @@ void Apply(TSystem& S, TEvent Event)
             break;
         }
         case UserTurnsThePage:
-        case UserSetsCopies: {
+        case UserSetsCopies:
+        case UserTurnsUpright: {
             // As the printer object takes a setting of the user's: made to the
-            // printer in use, or waiting while none is offered.
-            const TPrinterChoice::TChange Change = SetPart(Event == UserTurnsThePage ? "landscape" : "3 copies");
-            if (S.Choice.Await(S.Default, Event, Change)) break;
+            // printer in use, or waiting while none is offered (a click on the
+            // orientation shown too: the dialog makes it the user's choice).
+            const TPrinterChoice::TChange Change = Event == UserTurnsThePage ? Turn("landscape")
+                                                   : Event == UserTurnsUpright ? Turn("portrait")
+                                                                               : SetPart("3 copies");
+            const TEvent Setting = Event == UserTurnsUpright ? UserTurnsThePage : Event;
+            if (S.Choice.Await(S.Default, Setting, Change)) break;
             TPrinterChoice::TSettings Settings = S.Held();
             Change(Settings);
             S.Choice.Give(S.Default, std::move(Settings), TSettingBy::User);
@@ -126,7 +152,7 @@ const char* EventName(TEvent Event)
                                         "user gives", "program carries", "user chooses Desk", "user chooses Hall",
                                         "user chooses the default", "user chooses Lab", "set-up ends on the one shown",
                                         "set-up picks Desk", "set-up picks Lab",
-                                        "user turns the page", "user sets the copies"};
+                                        "user turns the page", "user sets the copies", "user turns it upright"};
     return Names[Event];
 }
 
@@ -250,6 +276,8 @@ TEST(PrinterChoice, WithoutPrintersNothingIsInUse)
     EXPECT_EQ(Choice.InUse(u"Desk"), -1);
     EXPECT_FALSE(Choice.StandingIn(u"Desk"));
     EXPECT_EQ(Choice.Settings(u"Desk"), nullptr);
+    // Nothing was left out: nothing waits to be offered again.
+    EXPECT_TRUE(Choice.Pending(u"Desk", [](const String&) { return TPrinterChoice::TSettings{1}; }).Printer.empty());
     Choice.Relist({u"Hall"}, String());
     EXPECT_EQ(Choice.InUse(String()), 0);
     EXPECT_FALSE(Choice.StandingIn(String()));
@@ -269,13 +297,17 @@ enum TMeetState {
     // The default printer set up and turned by the user, then it and each
     // printer standing in for it refused a job, the copies carried over to each.
     MeetNoneAfterTheDefaultTurned,
+    // The default printer for now, then each printer standing in for it,
+    // refused a job, the copies carried over to each.
+    MeetNoneFromTheDefaultForNow,
     MeetStateCount
 };
 
 const char* const MeetStateNames[] = {"the default for now", "the default given settings", "Hall chosen",
                                       "Desk standing in for Hall", "Hall standing in for the default",
                                       "no printer takes jobs",
-                                      "no printer takes jobs after the default was turned"};
+                                      "no printer takes jobs after the default was turned",
+                                      "no printer takes jobs after the default for now"};
 
 void Enter(TSystem& S, TMeetState State)
 {
@@ -295,6 +327,7 @@ void Enter(TSystem& S, TMeetState State)
         case MeetNoneAfterTheDefaultTurned:
             Steps({SetUpEndsOnTheShown, UserTurnsThePage, Refuses, ProgramCarries, Refuses, ProgramCarries, Refuses});
             break;
+        case MeetNoneFromTheDefaultForNow: Steps({Refuses, ProgramCarries, Refuses, ProgramCarries, Refuses}); break;
         case MeetStateCount: break;
     }
 }
@@ -310,7 +343,7 @@ struct TMeet {
     const char* AtTheNextPrintCommand;
 };
 
-constexpr int EventCount = UserSetsCopies + 1;
+constexpr int EventCount = UserTurnsUpright + 1;
 // The events by a name of their own: the framework's TEvent is a template.
 using TMeetEvent = TEvent;
 
@@ -321,7 +354,8 @@ using TMeetEvent = TEvent;
 // on the printer it showed, like the dialog's own controls, leaves a printer
 // standing in as it was; with none taking jobs nothing is in use until the
 // printers are asked for anew, and what the user had set, and sets meanwhile
-// (the orientation, the copies), is the printer's then.
+// (the orientation, the copies), is the printer's then; meanwhile the dialog
+// shows those settings, which the next print command prints.
 TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
 {
     const TMeet Table[MeetStateCount][EventCount] = {
@@ -341,7 +375,8 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          {UserTurnsThePage, "Desk: Desk+landscape", "Desk: Desk+landscape"},
-         {UserSetsCopies, "Desk: Desk+3 copies", "Desk: Desk+3 copies"}},
+         {UserSetsCopies, "Desk: Desk+3 copies", "Desk: Desk+3 copies"},
+         {UserTurnsUpright, "Desk: Desk+portrait", "Desk: Desk+portrait"}},
         {// the default given the user's settings
          {NextPrintCommand, "Desk: mine", "Desk: mine"},
          {Refuses, "Hall: Hall", "Desk: mine"},
@@ -358,7 +393,8 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          {UserTurnsThePage, "Desk: mine+landscape", "Desk: mine+landscape"},
-         {UserSetsCopies, "Desk: mine+3 copies", "Desk: mine+3 copies"}},
+         {UserSetsCopies, "Desk: mine+3 copies", "Desk: mine+3 copies"},
+         {UserTurnsUpright, "Desk: mine+portrait", "Desk: mine+portrait"}},
         {// Hall chosen by hand
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, "Desk: Desk", "Hall: mine"},
@@ -375,7 +411,8 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          {UserTurnsThePage, "Hall: mine+landscape", "Hall: mine+landscape"},
-         {UserSetsCopies, "Hall: mine+3 copies", "Hall: mine+3 copies"}},
+         {UserSetsCopies, "Hall: mine+3 copies", "Hall: mine+3 copies"},
+         {UserTurnsUpright, "Hall: mine+portrait", "Hall: mine+portrait"}},
         {// Desk standing in for Hall
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, "Lab: Lab", "Hall: mine"},
@@ -393,7 +430,8 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Hall: mine"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          {UserTurnsThePage, "Desk: carried+landscape", "Hall: mine"},
-         {UserSetsCopies, "Desk: carried+3 copies", "Hall: mine"}},
+         {UserSetsCopies, "Desk: carried+3 copies", "Hall: mine"},
+         {UserTurnsUpright, "Desk: carried+portrait", "Hall: mine"}},
         {// Hall standing in for the default printer
          {NextPrintCommand, "Desk: Desk", "Desk: Desk"},
          {Refuses, "Lab: Lab", "Desk: Desk"},
@@ -411,18 +449,19 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          {UserTurnsThePage, "Hall: carried+landscape", "Desk: Desk"},
-         {UserSetsCopies, "Hall: carried+3 copies", "Desk: Desk"}},
+         {UserSetsCopies, "Hall: carried+3 copies", "Desk: Desk"},
+         {UserTurnsUpright, "Hall: carried+portrait", "Desk: Desk"}},
         {// no printer takes jobs
          {NextPrintCommand, "Hall: mine", "Hall: mine"},
          {Refuses, nullptr, nullptr},
          {Removed, nullptr, nullptr},
-         {AddedAgain, "none", "Hall: mine"},
-         {DefaultIsLab, "none", "Hall: mine"},
+         {AddedAgain, "none (Hall: mine)", "Hall: mine"},
+         {DefaultIsLab, "none (Hall: mine)", "Hall: mine"},
          {UserGives, nullptr, nullptr},
          {ProgramCarries, nullptr, nullptr},
          {UserChoosesDesk, nullptr, nullptr},
          {UserChoosesHall, nullptr, nullptr},
-         {UserChoosesDefault, "none", "Desk: Desk"},
+         {UserChoosesDefault, "none (Desk: Desk)", "Desk: Desk"},
          {UserChoosesLab, nullptr, nullptr},
          // The set-up asks for the printers anew: a printer picked there by
          // its name starts from its own settings, as the set-up gives them.
@@ -430,31 +469,55 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
          // Set while none is offered: the user's for the printer chosen.
-         {UserTurnsThePage, "none", "Hall: mine+landscape"},
-         {UserSetsCopies, "none", "Hall: mine+3 copies"}},
+         {UserTurnsThePage, "none (Hall: mine+landscape)", "Hall: mine+landscape"},
+         {UserSetsCopies, "none (Hall: mine+3 copies)", "Hall: mine+3 copies"},
+         {UserTurnsUpright, "none (Hall: mine+portrait)", "Hall: mine+portrait"}},
         {// no printer takes jobs after the default was turned: what the user
          // set (the paper, the orientation) outlasts the printers standing
-         // in, whose own upright page the dialog showed last; the copies set
-         // meanwhile join it (the fault met: the default came back upright)
+         // in, and the dialog shows it meanwhile, not the last stand-in's own
+         // upright page; the copies set meanwhile join it (the fault met:
+         // the default came back upright). A click on the landscape shown
+         // waits as the user's; one on portrait turns the page that prints
+         // (the fault met: the dialog showed the stand-in's portrait, whose
+         // click changed nothing, and the default printed landscape).
          {NextPrintCommand, "Desk: set up+landscape", "Desk: set up+landscape"},
          {Refuses, nullptr, nullptr},
          {Removed, nullptr, nullptr},
-         {AddedAgain, "none", "Desk: set up+landscape"},
-         {DefaultIsLab, "none", "Desk: set up+landscape"},
+         {AddedAgain, "none (Desk: set up+landscape)", "Desk: set up+landscape"},
+         {DefaultIsLab, "none (Desk: set up+landscape)", "Desk: set up+landscape"},
          {UserGives, nullptr, nullptr},
          {ProgramCarries, nullptr, nullptr},
          {UserChoosesDesk, nullptr, nullptr},
          {UserChoosesHall, nullptr, nullptr},
-         {UserChoosesDefault, "none", "Desk: set up+landscape"},
+         {UserChoosesDefault, "none (Desk: set up+landscape)", "Desk: set up+landscape"},
          {UserChoosesLab, nullptr, nullptr},
          {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
          {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
          {SetUpPicksLab, "Lab: set up", "Lab: set up"},
-         {UserTurnsThePage, "none", "Desk: set up+landscape"},
-         {UserSetsCopies, "none", "Desk: set up+landscape+3 copies"}},
+         {UserTurnsThePage, "none (Desk: set up+landscape)", "Desk: set up+landscape"},
+         {UserSetsCopies, "none (Desk: set up+landscape+3 copies)", "Desk: set up+landscape+3 copies"},
+         {UserTurnsUpright, "none (Desk: set up+portrait)", "Desk: set up+portrait"}},
+        {// no printer takes jobs after the default for now
+         {NextPrintCommand, "Desk: Desk", "Desk: Desk"},
+         {Refuses, nullptr, nullptr},
+         {Removed, nullptr, nullptr},
+         {AddedAgain, "none (Desk: Desk)", "Desk: Desk"},
+         {DefaultIsLab, "none (Lab: Lab)", "Lab: Lab"},
+         {UserGives, nullptr, nullptr},
+         {ProgramCarries, nullptr, nullptr},
+         {UserChoosesDesk, nullptr, nullptr},
+         {UserChoosesHall, nullptr, nullptr},
+         {UserChoosesDefault, "none (Desk: Desk)", "Desk: Desk"},
+         {UserChoosesLab, nullptr, nullptr},
+         {SetUpEndsOnTheShown, "Desk: set up", "Desk: set up"},
+         {SetUpPicksDesk, "Desk: set up", "Desk: set up"},
+         {SetUpPicksLab, "Lab: set up", "Lab: set up"},
+         {UserTurnsThePage, "none (Desk: Desk+landscape)", "Desk: Desk+landscape"},
+         {UserSetsCopies, "none (Desk: Desk+3 copies)", "Desk: Desk+3 copies"},
+         {UserTurnsUpright, "none (Desk: Desk+portrait)", "Desk: Desk+portrait"}},
     };
-    const char* const Entered[] = {"Desk: Desk",    "Desk: mine",    "Hall: mine", "Desk: carried",
-                                   "Hall: carried", "none",          "none"};
+    const char* const Entered[] = {"Desk: Desk", "Desk: mine", "Hall: mine", "Desk: carried", "Hall: carried",
+                                   "none (Hall: mine)", "none (Desk: set up+landscape)", "none (Desk: Desk)"};
     for (int State = 0; State < MeetStateCount; ++State)
         for (int E = 0; E < EventCount; ++E) {
             const TMeet& Row = Table[State][E];
@@ -466,9 +529,13 @@ TEST(PrinterChoice, EveryEventInEveryStateKeepsTheUsersChoice)
             Enter(S, TMeetState(State));
             ASSERT_EQ(S.Shown(), Entered[State]);
             Apply(S, Row.Event);
-            EXPECT_EQ(S.Shown(), Row.After);
+            const std::string After = S.Shown();
+            EXPECT_EQ(After, Row.After);
             Apply(S, NextPrintCommand);
-            EXPECT_EQ(S.Shown(), Row.AtTheNextPrintCommand);
+            const std::string Next = S.Shown();
+            EXPECT_EQ(Next, Row.AtTheNextPrintCommand);
+            // With none offered the dialog shows what prints once they are.
+            if (After.rfind("none (", 0) == 0) EXPECT_EQ(After, "none (" + Next + ")");
         }
 }
 
@@ -478,7 +545,7 @@ TEST(PrinterChoice, WhileNoneIsOfferedTheUsersLastSettingOfEachKindWaits)
 {
     TSystem S;
     for (int I = 0; I < 3; ++I) Apply(S, Refuses);
-    ASSERT_EQ(S.Shown(), "none");
+    ASSERT_EQ(S.Shown(), "none (Desk: Desk)");
     EXPECT_TRUE(S.Choice.Await(S.Default, UserTurnsThePage, SetPart("portrait")));
     EXPECT_TRUE(S.Choice.Await(S.Default, UserSetsCopies, SetPart("3 copies")));
     EXPECT_TRUE(S.Choice.Await(S.Default, UserTurnsThePage, SetPart("landscape")));

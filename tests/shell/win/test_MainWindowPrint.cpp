@@ -88,6 +88,23 @@ protected:
         Timer->SetEnabled(false);
         return Came;
     }
+    // Both queues refuse jobs and Print is clicked once for each, the default
+    // tried first, then the one standing in for it: what each box said is
+    // added to Said. The dialog then offers none.
+    void PrintUntilNoneOffered(TfrmImagePrint& D, const String& Default, const String& Other,
+                               std::vector<String>& Said)
+    {
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsreject " + Default + u" " + Other)) << "the queues go on taking jobs";
+        guitest::TMessageBoxCatcher Catcher;
+        for (const char16_t* What : {u"RefusedByDefault", u"RefusedByOther"}) {
+            D.DocumentTitle = pdfqueue::UniqueTitle(What);
+            Click(ScreenCentre(D.btnOk));
+            const size_t Before = Said.size();
+            EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() > Before; }))
+                << "timed out waiting for the message";
+            if (Catcher.Boxes().size() > Before) Said.push_back(FromWStr(Catcher.Boxes().back().Text.c_str()));
+        }
+    }
     // The print button as the user finds it.
     TsfSkinSpeedButton* PrintButton()
     {
@@ -311,10 +328,11 @@ TEST_F(MainWindowPrint, TheDefaultPrinterThatRefusedAJobIsBackAtTheNextPrintComm
 // The user sets up the default printer on letter paper, turns its page and
 // asks for 2 copies; then every queue refuses jobs: Print tries the default,
 // then the queue standing in for it, whose own upright page the dialog shows,
-// and then names none. Once the default takes jobs again, Print prints what
-// the user set there (it printed upright on the upright radio, given to the
-// default as the user's), and the next print command shows it. (Before the
-// next test, which removes the second queue.)
+// and then names none, showing the default's turned letter page and 2 copies
+// that print once it takes jobs again. Then Print prints what the user set
+// there (it printed upright on the upright radio, given to the default as the
+// user's), and the next print command shows it. (Before the next test, which
+// removes the second queue.)
 TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet)
 {
     const String Default = pdfqueue::Env("LM_PRINT_QUEUE"), Other = pdfqueue::Env("LM_REFUSING_QUEUE");
@@ -349,18 +367,7 @@ TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet
         Click(ScreenCentre(D.rdoLandscape));
         TypeInto(D.seCopies, u"2");
         Set = ShownSettings(D);
-        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsreject " + Default + u" " + Other)) << "the queues go on taking jobs";
-        {
-            guitest::TMessageBoxCatcher Catcher;
-            for (const char16_t* What : {u"RefusedByDefault", u"RefusedByOther"}) {
-                D.DocumentTitle = pdfqueue::UniqueTitle(What);
-                Click(ScreenCentre(D.btnOk));
-                const size_t Before = Said.size();
-                EXPECT_TRUE(guitest::PumpUntil([&] { return Catcher.Boxes().size() > Before; }))
-                    << "timed out waiting for the message";
-                if (Catcher.Boxes().size() > Before) Said.push_back(FromWStr(Catcher.Boxes().back().Text.c_str()));
-            }
-        }
+        PrintUntilNoneOffered(D, Default, Other, Said);
         NoneOffered = ShownSettings(D);
         EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Default)) << "the queue does not take jobs again";
         EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }))
@@ -382,9 +389,13 @@ TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet
                Format(GetLangText(PrintText::PrinterNotReached), {Name});
     };
     EXPECT_EQ(Said, (std::vector<String>{Refused(Default), Refused(Other)}));
-    // The fault's road: no printer named, the radio on the stand-in's own page.
+    // No printer named, and what prints once the default takes jobs again:
+    // not the stand-in's own upright page.
     EXPECT_EQ(NoneOffered.Printer, String());
-    ASSERT_FALSE(NoneOffered.Landscape) << "the dialog shows no stand-in's upright page";
+    EXPECT_TRUE(NoneOffered.Landscape) << "the dialog shows the stand-in's upright page";
+    EXPECT_TRUE(NoneOffered.WidePage);
+    EXPECT_EQ(NoneOffered.PageHeight, Set.PageHeight) << "not the default's letter page";
+    EXPECT_EQ(NoneOffered.Copies, 2);
     EXPECT_EQ(Printed.Printer, Default);
     EXPECT_TRUE(Printed.Landscape);
     EXPECT_EQ(Printed.PageHeight, Set.PageHeight);
@@ -406,6 +417,79 @@ TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheDefaultPrintsWhatTheUserSet
     EXPECT_EQ(Next.Printer, Default);
     EXPECT_TRUE(Next.Landscape);
     EXPECT_EQ(Next.PageHeight, Set.PageHeight);
+    EXPECT_EQ(Next.Copies, 2);
+}
+
+// The same road with the user's Landscape and 2 copies on the default: once
+// every queue refused a job the dialog shows them, the default's wide page
+// and 2, not the last stand-in's own upright page and radio. The user clicks
+// Portrait: the preview turns upright, and once the default takes jobs
+// again Print prints Portrait, 2 copies, as shown (it printed Landscape: the
+// Portrait clicked was the stand-in's, and its click changed nothing). The
+// next print command shows the user's Portrait.
+TEST_F(MainWindowPrint, AfterEveryQueueRefusedAJobTheOrientationClickedIsWhatPrints)
+{
+    const String Default = pdfqueue::Env("LM_PRINT_QUEUE"), Other = pdfqueue::Env("LM_REFUSING_QUEUE");
+    if (ExpectNoPrinter() || Default.empty() || Other.empty())
+        GTEST_SKIP() << "no second queue (the ctest test_MainWindowPrint_RefusingQueue adds one)";
+    auto Accept = ScopeExit([&] { pdfqueue::RunAndWait(u"cupsaccept " + Default + u" " + Other); });
+    TShownSettings Set, NoneOffered, Turned, Printed;
+    std::vector<String> Said;
+    bool TurnedOnTheScreen = false;
+    String Title, Pdf;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        EXPECT_TRUE(ClickUntil(D.rdoLandscape, [&] { return D.rdoLandscape->Checked(); }, "the click on Landscape"));
+        TypeInto(D.seCopies, u"2");
+        EXPECT_TRUE(guitest::PumpUntil([&] { return D.seCopies->Value() == 2; })) << "the copies were not typed";
+        Set = ShownSettings(D);
+        PrintUntilNoneOffered(D, Default, Other, Said);
+        NoneOffered = ShownSettings(D);
+        EXPECT_TRUE(guitest::PumpUntil([] { return !guitest::FindProcessWindow(L"#32770"); }))
+            << "timed out waiting for the message box to go";
+        const auto Upright = [&] { return D.rdoPortrait->Checked() && D.Image->Height() > D.Image->Width(); };
+        EXPECT_TRUE(ClickUntil(D.rdoPortrait, Upright, "the click on Portrait"));
+        Turned = ShownSettings(D);
+        // The screen shows the upright page.
+        POINT P{0, 0};
+        ::ClientToScreen(D.Image->Handle(), &P);
+        TurnedOnTheScreen = guitest::WaitForScreen(TRect{P.x, P.y, P.x + D.Image->Width(), P.y + D.Image->Height()});
+        EXPECT_TRUE(pdfqueue::RunAndWait(u"cupsaccept " + Default)) << "the queue does not take jobs again";
+        D.DocumentTitle = Title = pdfqueue::UniqueTitle(u"PortraitClicked");
+        guitest::TMessageBoxCatcher Catcher;
+        Click(ScreenCentre(D.btnOk));
+        Pdf = pdfqueue::WaitForPdf(Title);
+        EXPECT_TRUE(Catcher.Boxes().empty());
+        Printed = ShownSettings(D);
+        ClickToClose(&D, D.btnCancel);
+    })) << "timed out waiting for the print dialog";
+    EXPECT_EQ(Said.size(), 2u);
+    EXPECT_EQ(Set.Printer, Default);
+    EXPECT_TRUE(Set.Landscape);
+    EXPECT_EQ(NoneOffered.Printer, String());
+    EXPECT_TRUE(NoneOffered.Landscape) << "the dialog shows the stand-in's upright page";
+    EXPECT_TRUE(NoneOffered.WidePage) << "the preview shows the stand-in's upright page";
+    EXPECT_EQ(NoneOffered.PageHeight, Set.PageHeight);
+    EXPECT_EQ(NoneOffered.Copies, 2);
+    EXPECT_FALSE(Turned.Landscape);
+    EXPECT_FALSE(Turned.WidePage) << "the preview did not turn";
+    EXPECT_TRUE(TurnedOnTheScreen);
+    EXPECT_EQ(Printed.Printer, Default);
+    EXPECT_FALSE(Printed.Landscape);
+    ASSERT_FALSE(Pdf.empty()) << "nothing printed";
+    const std::vector<pdfqueue::TPage> Pages = pdfqueue::RenderPdf(Pdf, 20);
+    DeleteFileW(WStr(pdfqueue::WinePath(Pdf)));
+    ASSERT_EQ(Pages.size(), 1u);
+    EXPECT_LT(Pages[0].Width, Pages[0].Height) << "a landscape page under the Portrait shown";
+    EXPECT_EQ(pdfqueue::PrintedOn(Title), Default);
+    EXPECT_EQ(pdfqueue::PrintedSheets(Title), 2);
+
+    TShownSettings Next;
+    ASSERT_TRUE(InPrintDialog([&](TfrmImagePrint& D) {
+        Next = ShownSettings(D);
+        ClickToClose(&D, D.btnCancel);
+    })) << "timed out waiting for the print dialog the second time";
+    EXPECT_EQ(Next.Printer, Default);
+    EXPECT_FALSE(Next.Landscape);
     EXPECT_EQ(Next.Copies, 2);
 }
 

@@ -88,13 +88,24 @@ TEST(SkinCheckRadioCore, ClicksAndTheGrayedCycle)
     c->SetChecked(false);
     EXPECT_EQ(c->State(), TsfCheckState::Grayed);
 
-    // A radio box clicked while checked stays checked and fires nothing.
+    // A radio box clicked while checked stays checked and fires no click:
+    // the user chose it again. A check box never is.
     auto* r = s.Add('r', true, 0);
+    r->OnChosenAgain = [&] { s.Log += "again"; };
+    s.Log.clear();
     click(r);
+    EXPECT_EQ(s.Log, "r");
     s.Log.clear();
     click(r);
     EXPECT_TRUE(r->Checked());
-    EXPECT_EQ(s.Log, "");
+    EXPECT_EQ(s.Log, "again");
+    s.Log.clear();
+    r->SetChecked(true);  // by the program: the click alone
+    EXPECT_EQ(s.Log, "r");
+    c->OnChosenAgain = [&] { s.Log += "again"; };
+    s.Log.clear();
+    click(c);
+    EXPECT_EQ(s.Log, "c");
 
     // Pressing, dragging off and releasing does not toggle.
     auto* d = s.Add('d', false, 0);

@@ -33,6 +33,18 @@ private:
     HANDLE FHandle = nullptr;
 };
 
+TPrinterOrientation OrientationOf(const std::vector<uint8_t>& Settings)
+{
+    const auto* Mode = reinterpret_cast<const DEVMODEW*>(Settings.data());
+    return Mode->dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+}
+
+Integer CopiesOf(const std::vector<uint8_t>& Settings)
+{
+    const auto* Mode = reinterpret_cast<const DEVMODEW*>(Settings.data());
+    return (Mode->dmFields & DM_COPIES) && Mode->dmCopies > 0 ? Mode->dmCopies : 1;
+}
+
 } // namespace
 
 TPrinter::TPrinter() : FTitle(u"Document") {}
@@ -154,6 +166,11 @@ const std::vector<uint8_t>& TPrinter::LoadDevMode()
     const String Name = PrinterName();
     const String Default = DefaultPrinter();
     if (const std::vector<uint8_t>* Held = FChoice.Settings(Default)) return *Held;
+    return FChoice.Read(Default, ReadDevMode(Name));
+}
+
+std::vector<uint8_t> TPrinter::ReadDevMode(const String& Name)
+{
     TPrinterHandle Handle(Name);
     if (!Handle.Handle()) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
     auto* PName = const_cast<wchar_t*>(WStr(Name));
@@ -166,7 +183,41 @@ const std::vector<uint8_t>& TPrinter::LoadDevMode()
         RaiseSpoolerError(TPrinterFault::SettingsNotRead, u"Cannot read the settings of the printer " + Name, Name);
     // The driver says how much it filled; never trust it beyond the buffer.
     if (size_t(Mode->dmSize) + Mode->dmDriverExtra > Buffer.size()) Mode->dmDriverExtra = 0;
-    return FChoice.Read(Default, std::move(Buffer));
+    return Buffer;
+}
+
+std::vector<uint8_t> TPrinter::PendingDevMode(String& Name)
+{
+    if (PrinterIndex() >= 0) throw EPrinter(u"A printer is offered: its settings are those in use");
+    TPrinterChoice::TPending P =
+        FChoice.Pending(DefaultPrinter(), [this](const String& Printer) { return ReadDevMode(Printer); });
+    if (P.Printer.empty()) throw EPrinter(u"No printer is installed", TPrinterFault::NoPrinter);
+    // Settings given by a set-up dialog are at least a whole DEVMODEW.
+    if (P.Settings.size() < sizeof(DEVMODEW)) P.Settings.resize(sizeof(DEVMODEW));
+    Name = P.Printer;
+    return std::move(P.Settings);
+}
+
+TPrinterOrientation TPrinter::PendingOrientation()
+{
+    String Name;
+    return OrientationOf(PendingDevMode(Name));
+}
+
+Integer TPrinter::PendingCopies()
+{
+    String Name;
+    return CopiesOf(PendingDevMode(Name));
+}
+
+void TPrinter::MeasurePending(const std::function<void(HDC)>& Measure)
+{
+    String Name;
+    const std::vector<uint8_t> Settings = PendingDevMode(Name);
+    HDC IC = CreateICW(L"WINSPOOL", WStr(Name), nullptr, reinterpret_cast<const DEVMODEW*>(Settings.data()));
+    if (!IC) RaiseSpoolerError(TPrinterFault::NotOpened, u"Cannot open the printer " + Name, Name);
+    auto Free = ScopeExit([IC] { DeleteDC(IC); });
+    Measure(IC);
 }
 
 std::vector<uint8_t> TPrinter::DevMode()
@@ -202,11 +253,7 @@ void TPrinter::SetDevMode(const DEVMODEW* Value, TSettingBy By)
     FreeDC();
 }
 
-TPrinterOrientation TPrinter::Orientation()
-{
-    const auto* Mode = reinterpret_cast<const DEVMODEW*>(LoadDevMode().data());
-    return Mode->dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-}
+TPrinterOrientation TPrinter::Orientation() { return OrientationOf(LoadDevMode()); }
 
 void TPrinter::SetOrientation(TPrinterOrientation Value, TSettingBy By)
 {
@@ -216,11 +263,7 @@ void TPrinter::SetOrientation(TPrinterOrientation Value, TSettingBy By)
     });
 }
 
-Integer TPrinter::Copies()
-{
-    const auto* Mode = reinterpret_cast<const DEVMODEW*>(LoadDevMode().data());
-    return (Mode->dmFields & DM_COPIES) && Mode->dmCopies > 0 ? Mode->dmCopies : 1;
-}
+Integer TPrinter::Copies() { return CopiesOf(LoadDevMode()); }
 
 void TPrinter::SetCopies(Integer Value, TSettingBy By)
 {

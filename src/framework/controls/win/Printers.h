@@ -97,6 +97,15 @@ public:
     void SetOrientation(TPrinterOrientation Value, TSettingBy By = TSettingBy::User);
     Integer Copies();
     void SetCopies(Integer Value, TSettingBy By = TSettingBy::User);
+    // While none is offered (every printer listed refused a job): what
+    // prints once they are offered again, the settings of the printer then in
+    // use (TPrinterChoice::Pending) with the user's changes waiting, read from
+    // the spooler where none are held; Measure gets an information context of
+    // that printer with them. Raise EPrinter as reading does, NoPrinter when
+    // none is installed, Misused while a printer is offered.
+    TPrinterOrientation PendingOrientation();
+    Integer PendingCopies();
+    void MeasurePending(const std::function<void(HDC)>& Measure);
     // The printable area in the printer's pixels, and its resolution.
     Integer PageWidth();
     Integer PageHeight();
@@ -136,6 +145,11 @@ private:
     static String DefaultPrinter();
     // The settings of the printer printed on, read when none are held.
     const std::vector<uint8_t>& LoadDevMode();
+    // The spooler's settings of the printer Name, as its driver has them.
+    std::vector<uint8_t> ReadDevMode(const String& Name);
+    // The settings that print once printers are offered again, and the
+    // printer (Name).
+    std::vector<uint8_t> PendingDevMode(String& Name);
     // Gives the printer printed on its settings as Change changes them (the
     // DEVMODEW field Setting); with none offered the user's change waits.
     void ChangeDevMode(TSettingBy By, DWORD Setting, const std::function<void(DEVMODEW&)>& Change);

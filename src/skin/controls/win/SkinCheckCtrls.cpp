@@ -31,6 +31,9 @@ TsfSkinCheckRadioBox::TsfSkinCheckRadioBox(TComponent* AOwner) : inherited(AOwne
     FCore.OnClick = [this] {
         if (OnClick) OnClick(this);
     };
+    FCore.OnChosenAgain = [this] {
+        if (OnChosenAgain) OnChosenAgain(this);
+    };
     FCore.GroupPeers = [this] {
         std::vector<TsfCheckRadioCore*> peers;
         if (!Parent()) return peers;

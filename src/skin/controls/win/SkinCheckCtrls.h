@@ -55,6 +55,8 @@ public:
     void CalcSize(Integer& AWidth, Integer& AHeight) override;
 
     TNotifyEvent OnClick;
+    // A click on a radio box checked already (see TsfCheckRadioCore).
+    TNotifyEvent OnChosenAgain;
 
     TsfCheckRadioCore& Core() { return FCore; }
     // A radio group is one tab stop (see TsfCheckRadioCore::IsGroupTabStop).
