@@ -468,7 +468,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(HoldsGradients, 659) \
     X(HoldsSelectionTools, 660) \
     X(HoldsTextTemplates, 661) \
-    X(UnreadNotWrittenOver, 662)
+    X(UnreadNotWrittenOver, 662) \
+    X(FileReadOnly, 680)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -1,5 +1,6 @@
 #include "framework/runtime/FreeNames.h"
 
+
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -31,24 +32,6 @@ bool ReadWhole(const String& OldName, TMemoryStream& Bytes, String& Why)
 }  // namespace
 
 #ifdef _WIN32
-
-bool NameTaken(const String& Name)
-{
-    // A link's own attributes, wherever it leads.
-    if (GetFileAttributesW(WStr(Name)) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD Error = GetLastError();
-    if (Error == ERROR_PATH_NOT_FOUND) return false;
-    if (Error != ERROR_FILE_NOT_FOUND) return true;
-    // Wine sees no link that leads nowhere, but the name made new refuses
-    // it; a file made so is this call's own and goes as it closes.
-    const HANDLE H = CreateFileW(WStr(Name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (H != INVALID_HANDLE_VALUE) {
-        CloseHandle(H);
-        return false;
-    }
-    return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
-}
 
 namespace {
 // The system refused a name made new because something holds it.
@@ -112,12 +95,6 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 }
 
 #else
-
-bool NameTaken(const String& Name)
-{
-    struct stat St;
-    return lstat(HostPath(Name).c_str(), &St) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
 
 bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {

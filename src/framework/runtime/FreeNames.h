@@ -1,5 +1,4 @@
-// FreeNames: whether a name is held by anything, a rename that says why it
-// failed, and the one search for a free name by which a file is kept aside
+// FreeNames: a rename that says why it failed, and the one search for a free name by which a file is kept aside
 // (an unread document file, an unreadable table file).
 // FileExists sees no folder and (on the host) no link leading nowhere, and
 // RenameFile answers no more than false.
@@ -7,13 +6,9 @@
 
 #include <functional>
 
+#include "framework/runtime/NameHolders.h"
 #include "framework/runtime/System.h"
 
-// Anything holds Name: a file, a folder, a link (one that leads nowhere
-// too), or a name the system refuses to look at. Under Wine, which shows no
-// link leading nowhere, a free-looking name is made new to ask (the file so
-// made goes at once).
-bool NameTaken(const String& Name);
 // RenameFile, never over anything at NewName; when it fails, Why is the
 // system's own text of the reason, and Held (when given) whether the system
 // refused NewName as held by something.
