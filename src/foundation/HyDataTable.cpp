@@ -1486,8 +1486,10 @@ String KeepUnreadableTableFile(const String& FileName, String* Why)
         TMemoryStream Bytes;
         Bytes.LoadFromFile(FileName);
         // The same damaged file met again is kept only once.
-        const auto SameBytes = [&Bytes](const String& Aside) {
-            if (!FileExists(Aside)) return false;
+        // Read only when the listing gives the same size: a thousand copies
+        // of other files cost the listing alone.
+        const auto SameBytes = [&Bytes](const String& Aside, Int64 Size) {
+            if (Size != Bytes.Size() || !FileExists(Aside)) return false;
             try {
                 TMemoryStream Old;
                 Old.LoadFromFile(Aside);

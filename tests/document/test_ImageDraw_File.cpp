@@ -1352,6 +1352,11 @@ TEST_F(DocumentFile, AnUnreadDocumentFileGoesToTheFirstFreeName)
         {"a folder and a file", {{u".old", TThing::Folder}, {u".old2", TThing::File}}, u".old3"},
         {"a file and a folder", {{u".old", TThing::File}, {u".old2", TThing::Folder}}, u".old3"},
         {"two folders", {{u".old", TThing::Folder}, {u".old2", TThing::Folder}}, u".old3"},
+        // Names like the search's that it never makes hold none of its names.
+        {"a gap, and names like the free one",
+         {{u".old", TThing::File}, {u".old02", TThing::File}, {u".old2x", TThing::File}, {u".old3", TThing::File},
+          {u".old1001", TThing::File}},
+         u".old2"},
     };
 #ifndef _WIN32
     Cases.push_back({"a link to nothing", {{u".old", TThing::Link}}, u".old2"});

@@ -1,5 +1,7 @@
 #include "framework/runtime/FreeNames.h"
 
+#include <algorithm>
+#include <map>
 
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
@@ -146,25 +148,59 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 
 #endif
 
+namespace {
+// The marks of Name + Mark, Name + Mark + "2" ... Name + Mark + "1000" (1 for
+// the first) that one listing of the folder shows taken, each with its size.
+// A link leading nowhere may be missing from it: the create that puts the
+// file aside refuses its name.
+std::map<Integer, Int64> ListedAsides(const String& Name, const String& Mark)
+{
+    std::map<Integer, Int64> Taken;
+    const String First = ExtractFileName(Name) + Mark;
+    TSearchRec F;
+    if (FindFirst(ExtractFilePath(Name) + First + u"*", faAnyFile, F) != 0) return Taken;
+    do {
+        if (F.Name.size() < First.size() || !SameText(F.Name.substr(0, First.size()), First)) continue;
+        const String Tail = F.Name.substr(First.size());
+        Integer K = 1;
+        if (!Tail.empty()) {
+            // Only the names the search makes: "2" ... "1000", no sign, no leading zero.
+            if (Tail.size() > 4 || Tail[0] < u'1' || Tail[0] > u'9' ||
+                !std::all_of(Tail.begin(), Tail.end(), [](Char C) { return C >= u'0' && C <= u'9'; }))
+                continue;
+            K = StrToInt(Tail);
+            if (K < 2 || K > 1000) continue;
+        }
+        Taken.emplace(K, F.Size);
+    } while (FindNext(F) == 0);
+    FindClose(F);
+    return Taken;
+}
+}  // namespace
+
 String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why,
-                     const std::function<bool(const String& Aside)>& Kept)
+                     const std::function<bool(const String& Aside, Int64 Size)>& Kept)
 {
     const auto Put = [&](const String& Aside, String& Cause, bool* Held = nullptr) {
         return How == TKeepAside::Move ? RenameFileSayingWhy(Name, Aside, Cause, Held)
                                        : CopyFileSayingWhy(Name, Aside, Cause, Held);
     };
+    const auto AsideName = [&](Integer K) { return Name + Mark + (K == 1 ? String() : IntToStr(K)); };
+    // One look at the folder, whatever number of names is taken: each name
+    // then costs nothing more until one is free.
+    const std::map<Integer, Int64> Taken = ListedAsides(Name, Mark);
     String Cause;
     for (Integer K = 1; K <= 1000; ++K) {
-        const String Aside = Name + Mark + (K == 1 ? String() : IntToStr(K));
+        const String Aside = AsideName(K);
         // Whatever holds a name (a folder, a link) is passed over, as a file is.
-        if (NameTaken(Aside)) {
-            if (Kept && Kept(Aside)) return Aside;
+        if (const auto T = Taken.find(K); T != Taken.end()) {
+            if (Kept && Kept(Aside, T->second)) return Aside;
             continue;
         }
         bool Held = false;
         if (Put(Aside, Cause, &Held)) return Aside;
         // The next name only when this one is taken: the create refused it as
-        // held (a link leading nowhere, which the look above may not see), or
+        // held (a link leading nowhere, which the listing may not show), or
         // it was taken meanwhile. Any other failure (a read-only folder, the
         // file gone) fails them all.
         if (!Held && !NameTaken(Aside)) break;
