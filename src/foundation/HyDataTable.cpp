@@ -1485,9 +1485,8 @@ String KeepUnreadableTableFile(const String& FileName, String* Why)
     try {
         TMemoryStream Bytes;
         Bytes.LoadFromFile(FileName);
-        // The same damaged file met again is kept only once.
-        // Read only when the listing gives the same size: a thousand copies
-        // of other files cost the listing alone.
+        // The same damaged file met again is kept only once: the copy kept
+        // last, read only when its size is the same.
         const auto SameBytes = [&Bytes](const String& Aside, Int64 Size) {
             if (Size != Bytes.Size() || !FileExists(Aside)) return false;
             try {

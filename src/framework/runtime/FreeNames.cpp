@@ -149,13 +149,17 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 #endif
 
 namespace {
+struct TListedAside {
+    Int64 Size = 0;
+    TDateTime Written = 0;
+};
 // The marks of Name + Mark, Name + Mark + "2" ... Name + Mark + "1000" (1 for
-// the first) that one listing of the folder shows taken, each with its size.
-// A link leading nowhere may be missing from it: the create that puts the
-// file aside refuses its name.
-std::map<Integer, Int64> ListedAsides(const String& Name, const String& Mark)
+// the first) that one listing of the folder shows taken, each with its size
+// and when it was written. A link leading nowhere may be missing from it: the
+// create that puts the file aside refuses its name.
+std::map<Integer, TListedAside> ListedAsides(const String& Name, const String& Mark)
 {
-    std::map<Integer, Int64> Taken;
+    std::map<Integer, TListedAside> Taken;
     const String First = ExtractFileName(Name) + Mark;
     TSearchRec F;
     if (FindFirst(ExtractFilePath(Name) + First + u"*", faAnyFile, F) != 0) return Taken;
@@ -171,7 +175,7 @@ std::map<Integer, Int64> ListedAsides(const String& Name, const String& Mark)
             K = StrToInt(Tail);
             if (K < 2 || K > 1000) continue;
         }
-        Taken.emplace(K, F.Size);
+        Taken.emplace(K, TListedAside{F.Size, F.TimeStamp});
     } while (FindNext(F) == 0);
     FindClose(F);
     return Taken;
@@ -188,15 +192,20 @@ String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, Str
     const auto AsideName = [&](Integer K) { return Name + Mark + (K == 1 ? String() : IntToStr(K)); };
     // One look at the folder, whatever number of names is taken: each name
     // then costs nothing more until one is free.
-    const std::map<Integer, Int64> Taken = ListedAsides(Name, Mark);
+    const std::map<Integer, TListedAside> Taken = ListedAsides(Name, Mark);
+    // The copy kept last is the one a file met again would be: only it is
+    // asked about, so that a thousand copies cost no thousand reads.
+    if (Kept && !Taken.empty()) {
+        auto Last = Taken.begin();
+        for (auto T = Taken.begin(); T != Taken.end(); ++T)
+            if (T->second.Written >= Last->second.Written) Last = T;
+        if (Kept(AsideName(Last->first), Last->second.Size)) return AsideName(Last->first);
+    }
     String Cause;
     for (Integer K = 1; K <= 1000; ++K) {
         const String Aside = AsideName(K);
         // Whatever holds a name (a folder, a link) is passed over, as a file is.
-        if (const auto T = Taken.find(K); T != Taken.end()) {
-            if (Kept && Kept(Aside, T->second)) return Aside;
-            continue;
-        }
+        if (Taken.count(K)) continue;
         bool Held = false;
         if (Put(Aside, Cause, &Held)) return Aside;
         // The next name only when this one is taken: the create refused it as

@@ -25,11 +25,11 @@ enum class TKeepAside { Move, Copy };
 // "2" ... Name + Mark + "1000" that nothing holds (no file, folder or link),
 // by How. A name something holds (or that the system refuses to make as
 // held, whatever the look before said) is passed over and never written over;
-// when Kept is given, it is asked of each such name before the first free
-// one whether what is there already is the copy to keep (Size: its size as
-// the folder lists it; then that name is the answer, and nothing more is
-// made). The taken names come from one listing of the folder, so the search
-// costs about the same with a thousand names taken as with none. Returns
+// when Kept is given, it is asked of the one of them written last (the copy
+// kept last) whether what is there already is the copy to keep (Size: its
+// size as the folder lists it; then that name is the answer, and nothing
+// more is made). The taken names come from one listing of the folder, so the
+// search costs about the same with a thousand names taken as with none. Returns
 // where the file is kept; empty when it could not be, Why (when given) then
 // the system's reason.
 String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why = nullptr,
