@@ -191,8 +191,10 @@ String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, Str
     };
     const auto AsideName = [&](Integer K) { return Name + Mark + (K == 1 ? String() : IntToStr(K)); };
     // One look at the folder, whatever number of names is taken: each name
-    // then costs nothing more until one is free.
-    const std::map<Integer, TListedAside> Taken = ListedAsides(Name, Mark);
+    // then costs nothing more until one is free. The first name free (the
+    // common case) needs no listing.
+    const std::map<Integer, TListedAside> Taken =
+        NameTaken(AsideName(1)) ? ListedAsides(Name, Mark) : std::map<Integer, TListedAside>();
     // The copy kept last is the one a file met again would be: only it is
     // asked about, so that a thousand copies cost no thousand reads.
     if (Kept && !Taken.empty()) {

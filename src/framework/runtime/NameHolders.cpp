@@ -51,8 +51,10 @@ String SaveTargetName(const String& FileName)
             RefuseSave(FileName, TFileFault::LinkNowhere);
         return Name;
     }
-    BY_HANDLE_FILE_INFORMATION Info = {};
-    const bool Known = GetFileInformationByHandle(H, &Info) != 0;
+    // The attributes alone: the whole file information asks Wine for the
+    // volume's serial, a millisecond at every save.
+    FILE_BASIC_INFO Info = {};
+    const bool Known = GetFileInformationByHandleEx(H, FileBasicInfo, &Info, sizeof Info) != 0;
     std::wstring Final(MAX_PATH, L'\0');
     DWORD Length = GetFinalPathNameByHandleW(H, Final.data(), static_cast<DWORD>(Final.size()), FILE_NAME_NORMALIZED);
     if (Length >= Final.size()) {
@@ -60,8 +62,8 @@ String SaveTargetName(const String& FileName)
         Length = GetFinalPathNameByHandleW(H, Final.data(), static_cast<DWORD>(Final.size()), FILE_NAME_NORMALIZED);
     }
     CloseHandle(H);
-    if (Known && (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return Name;
-    if (Known && (Info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) RefuseSave(FileName, TFileFault::ReadOnly);
+    if (Known && (Info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return Name;
+    if (Known && (Info.FileAttributes & FILE_ATTRIBUTE_READONLY)) RefuseSave(FileName, TFileFault::ReadOnly);
     if (Length == 0 || Length >= Final.size()) return Name;
     Final.resize(Length);
     String Reached = FromWStr(Final.c_str());
