@@ -1460,27 +1460,41 @@ TEST_F(MainDocuments, ASaveThroughALinkWritesItsFileAndARefusedOneSaysWhy)
         {"a link leading nowhere", TWay::LinkNowhere, MainText::LinkLeadsNowhere, MainText::PictureNotWritten},
         {"a read-only picture", TWay::ReadOnly, MainText::FileReadOnly, MainText::PictureNotSaved},
     };
-    const auto IsHostLink = [](const String& File) { return pdfqueue::RunAndWait(u"test -L '" + HostName(File) + u"'"); };
+    // A host command run through Wine may take the activation from the main
+    // window: it takes it back, as a user's click would, before the next input.
+    const auto OnHost = [&](const String& Command) {
+        const bool Done = pdfqueue::RunAndWait(Command);
+        SetForegroundWindow(Main->Handle());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == Main->Handle(); }))
+            << "the main window did not come back to the front";
+        return Done;
+    };
+    const auto IsHostLink = [&](const String& File) { return OnHost(u"test -L '" + HostName(File) + u"'"); };
     const String Away = Dir / u"other drive\\";
     ForceDirectories(Away);
-    const String Other = WritePicture(Dir / u"other.png", 50, 30, 0xFF20C040);
-    Start();
     Integer N = 0;
     for (const bool As : {false, true})
         for (const Case& C : Cases) {
             SCOPED_TRACE(std::string(C.What) + (As ? ", Save As" : ", Ctrl+S"));
+            // A main window of its own for each.
+            Start();
             const String Pic = Dir / (u"pic" + IntToStr(++N) + u".png");
             const String Target = C.Way == TWay::Link ? Away + ExtractFileName(Pic) : Pic;
-            WritePicture(Target, 60, 40, 0xFF2040C0);
+            // Each picture of its own colour, to see it on the canvas.
+            const Byte Red = static_cast<Byte>(0x20 + 0x18 * N);
+            WritePicture(Target, 60, 40, 0xFF000000 | (TColor32(Red) << 16) | 0x40C0);
+            const String Other = WritePicture(Dir / (u"other" + IntToStr(N) + u".png"), 60, 40,
+                                              0xFF000000 | (TColor32(Red) << 16) | 0xC040);
             if (C.Way == TWay::Link)
-                ASSERT_TRUE(pdfqueue::RunAndWait(u"ln -s '" + HostName(Target) + u"' '" + HostName(Pic) + u"'"));
+                ASSERT_TRUE(OnHost(u"ln -s '" + HostName(Target) + u"' '" + HostName(Pic) + u"'"));
             // Opened while the drive is there; then it goes.
             ASSERT_TRUE(Docs().OpenImageFile(As ? Other : Pic));
+            const COLORREF Shown = As ? RGB(Red, 0xC0, 0x40) : RGB(Red, 0x40, 0xC0);
+            ASSERT_TRUE(guitest::PumpUntilShown([&] { return CanvasCentre() == Shown; })) << "the picture is not shown";
             ASSERT_TRUE(DragRectangle({10, 10}, {40, 30}));
             if (C.Way == TWay::LinkNowhere) {
                 ASSERT_TRUE(DeleteFile(Pic));
-                ASSERT_TRUE(pdfqueue::RunAndWait(u"ln -s '" + HostName(Away + u"gone.png") + u"' '" + HostName(Pic) +
-                                                 u"'"));
+                ASSERT_TRUE(OnHost(u"ln -s '" + HostName(Away + u"gone.png") + u"' '" + HostName(Pic) + u"'"));
             }
             if (C.Way == TWay::ReadOnly) ASSERT_TRUE(MarkReadOnly(Pic, true));
             const String KeyBefore = C.Way == TWay::LinkNowhere ? String() : FileKey(Target);
@@ -1511,7 +1525,10 @@ TEST_F(MainDocuments, ASaveThroughALinkWritesItsFileAndARefusedOneSaysWhy)
                 }
             }
             MarkReadOnly(Pic, false);
-            Docs().CloseOpenDocument(0, Docs().OpenFileIndex());
+            Prompts.Answers.clear();  // the changed picture is not saved at the close
+            delete Main;
+            Main = nullptr;
+            guitest::Pump();
         }
 }
 
