@@ -26,10 +26,13 @@ lm_bench_earlier "$earlier" bench_SaveRoads bench/document/bench_SaveRoads.cpp
 lm_bench_win64 bench_SaveRoads
 out=$dir/save-roads
 rm -rf "$out"
-mkdir -p "$out/earlier-files" "$out/this-files"
+mkdir -p "$out"
 
 for ((r = 1; r <= rounds; ++r)); do
   lm_say "round $r of $rounds (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  # Each run in an empty folder: a document file left by the last would be another picture's.
+  rm -rf "$out/earlier-files" "$out/this-files"
+  mkdir -p "$out/earlier-files" "$out/this-files"
   "$here/wine-exec.sh" "$prefix" "$earlier/build/bench-win64/bench/bench_SaveRoads.exe" "Z:$out/earlier-files" \
     "$repeats" >"$out/earlier-$r.txt"
   "$here/wine-exec.sh" "$prefix" "$dir/bench/bench_SaveRoads.exe" "Z:$out/this-files" "$repeats" >"$out/this-$r.txt"
