@@ -7,7 +7,9 @@
 //   TSmallDisk        a real file system of a few kilobytes (a tmpfs mounted
 //                     for the test: the host, as root; skipped elsewhere),
 //                     which can be made read-only (a folder the user may read
-//                     but not change, root included).
+//                     but not change, root included);
+//   MarkReadOnly      a file marked read-only, or writable again, as a user
+//                     marks it (on the host: its owner's write permission).
 #pragma once
 
 #include <algorithm>
@@ -18,12 +20,24 @@
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "framework/runtime/win/WinPlatform.h"
+#else
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
 #endif
+
+inline bool MarkReadOnly(const String& File, bool ReadOnly)
+{
+#ifdef _WIN32
+    return SetFileAttributesW(WStr(File), ReadOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL) != 0;
+#else
+    return chmod(HostPath(File).c_str(), ReadOnly ? 0444 : 0644) == 0;
+#endif
+}
 
 class TFailingSaveStream : public TFileStream {
 public:

@@ -808,10 +808,15 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
     // Image and document file each written whole beside their targets,
     // then put in place: the document file first (it is what reopening
     // reads), and back again when the image cannot follow it.
-    const String ImageTemp = NameBeside(FFileName, u"new");
-    const String FileTemp = NameBeside(FProfile, u"new");
-    const String FileBackup = NameBeside(FProfile, u"old");
+    // Through a link, the file it leads to is written, beside it, and the
+    // link stays; a link leading nowhere or a read-only file refuses the
+    // save before anything is written.
     const bool WithFile = !FNotSaveDataFile;
+    const String Image = SaveTargetName(FFileName);
+    const String Profile = WithFile ? SaveTargetName(FProfile) : FProfile;
+    const String ImageTemp = NameBeside(Image, u"new");
+    const String FileTemp = NameBeside(Profile, u"new");
+    const String FileBackup = NameBeside(Profile, u"old");
     auto Cleanup = ScopeExit([&] {
         DeleteFile(ImageTemp);
         if (WithFile) DeleteFile(FileTemp);
@@ -870,27 +875,27 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
         return GetLangText(ToAnotherName ? MainText::OtherPicturesDocumentFileKept : MainText::UnreadDocumentFileKept);
     };
     if (WithFile) {
-        const bool HadFile = FileExists(FProfile);
+        const bool HadFile = FileExists(Profile);
         // A document file this document did not read is the user's still:
         // kept aside, never written over (and put back when the save fails).
-        const String Unread = HadFile && !FProfileRead ? SetUnreadFileAside() : String();
+        const String Unread = HadFile && !FProfileRead ? SetUnreadFileAside(Profile) : String();
         const bool Backup = HadFile && Unread.empty();
         const auto PutBack = [&] {
-            if (Backup) RenameFileReplacing(FileBackup, FProfile);
-            else DeleteFile(FProfile);
-            if (!Unread.empty()) RenameFile(Unread, FProfile);
+            if (Backup) RenameFileReplacing(FileBackup, Profile);
+            else DeleteFile(Profile);
+            if (!Unread.empty()) RenameFile(Unread, Profile);
         };
         // Each refusal keeps the system's reason, taken before anything is put back.
-        if (Backup && !RenameFileReplacing(FProfile, FileBackup))
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}), RenameFault(FProfile));
-        if (!RenameFileReplacing(FileTemp, FProfile)) {
-            const TFileFault Fault = RenameFault(FProfile);
-            if (Backup) RenameFileReplacing(FileBackup, FProfile);
-            if (!Unread.empty()) RenameFile(Unread, FProfile);
+        if (Backup && !RenameFileReplacing(Profile, FileBackup))
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}), RenameFault(Profile));
+        if (!RenameFileReplacing(FileTemp, Profile)) {
+            const TFileFault Fault = RenameFault(Profile);
+            if (Backup) RenameFileReplacing(FileBackup, Profile);
+            if (!Unread.empty()) RenameFile(Unread, Profile);
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FProfile}), Fault);
         }
-        if (!RenameFileReplacing(ImageTemp, FFileName)) {
-            const TFileFault Fault = RenameFault(FFileName);
+        if (!RenameFileReplacing(ImageTemp, Image)) {
+            const TFileFault Fault = RenameFault(Image);
             PutBack();
             throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}), Fault);
         }
@@ -898,8 +903,8 @@ bool TDocumentFile::SaveFiles(bool ToAnotherName)
         if (!Unread.empty()) FSaveNotice = Format(KeptText(), {FProfile, Unread});
         FProfileRead = true;
     } else {
-        if (!RenameFileReplacing(ImageTemp, FFileName))
-            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}), RenameFault(FFileName));
+        if (!RenameFileReplacing(ImageTemp, Image))
+            throw EFCreateError(Format(GetLangText(MainText::FileNotCreated), {FFileName}), RenameFault(Image));
         // A document file beside goes with the picture that was there: left
         // in place, it would be read for the new one, or an older name of it
         // moved into place. It is kept aside.
@@ -1041,10 +1046,10 @@ TPictureContentIdentity PictureContentIdentity(const String& Name)
 
 String MoveSidecarAside(const String& Name, String* Why) { return KeepFileAside(Name, u".old", TKeepAside::Move, Why); }
 
-String TDocumentFile::SetUnreadFileAside()
+String TDocumentFile::SetUnreadFileAside(const String& Profile)
 {
     String Why;
-    const String Aside = MoveSidecarAside(FProfile, &Why);
+    const String Aside = MoveSidecarAside(Profile, &Why);
     if (Aside.empty())
         throw EImageDraw(Format(GetLangText(MainText::UnreadDocumentFileNotAside), {FProfile, Why}));
     return Aside;

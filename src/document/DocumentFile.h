@@ -192,7 +192,7 @@ private:
     void DropReadDocument();
     // Moves the document file at Profile aside, returning where it went;
     // raises EImageDraw, naming it, when it cannot be moved.
-    String SetUnreadFileAside();
+    String SetUnreadFileAside(const String& Profile);
 
     TFileDocument& FDoc;
     bool FNotSaveDataFile = false;

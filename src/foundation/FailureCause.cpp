@@ -32,6 +32,7 @@ String FileFaultCause(TFileFault Fault, const String& Otherwise)
         case TFileFault::NotAFile: return GetLangText(MainText::FolderHoldsFileName);
         case TFileFault::FolderDenied: return GetLangText(MainText::FolderTakesNoFile);
         case TFileFault::LinkNowhere: return GetLangText(MainText::LinkLeadsNowhere);
+        case TFileFault::ReadOnly: return GetLangText(MainText::FileReadOnly);
         case TFileFault::None:
         case TFileFault::Other: break;
     }

@@ -1506,9 +1506,10 @@ String KeepUnreadableTableFile(const String& FileName, String* Why, TFileFault* 
     try {
         TMemoryStream Bytes;
         Bytes.LoadFromFile(FileName);
-        // The same damaged file met again is kept only once.
-        const auto SameBytes = [&Bytes](const String& Aside) {
-            if (!FileExists(Aside)) return false;
+        // The same damaged file met again is kept only once: the copy kept
+        // last, read only when its size is the same.
+        const auto SameBytes = [&Bytes](const String& Aside, Int64 Size) {
+            if (Size != Bytes.Size() || !FileExists(Aside)) return false;
             try {
                 TMemoryStream Old;
                 Old.LoadFromFile(Aside);

@@ -476,7 +476,8 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(DamagedCopyKeptAs, 667) \
     X(WhyNoCopyKept, 668) \
     X(NotOpenedNotWrittenOver, 669) \
-    X(DamagedNotReplaced, 670)
+    X(DamagedNotReplaced, 670) \
+    X(FileReadOnly, 680)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.
 #define LM_EFFECT_TEXTS(X) \

@@ -30,6 +30,8 @@
 #include "foundation/Global.h"
 #include "foundation/HyCrypUtils.h"
 #include "foundation/PictureFault.h"
+#include "foundation/SaveFault.h"
+#include "framework/runtime/FileIdentity.h"
 #include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/SysUtils.h"
 #include "framework/runtime/ZLibStreams.h"
@@ -37,6 +39,7 @@
 #ifdef _WIN32
 #include "framework/runtime/win/SystemErrorText.h"
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -1349,6 +1352,11 @@ TEST_F(DocumentFile, AnUnreadDocumentFileGoesToTheFirstFreeName)
         {"a folder and a file", {{u".old", TThing::Folder}, {u".old2", TThing::File}}, u".old3"},
         {"a file and a folder", {{u".old", TThing::File}, {u".old2", TThing::Folder}}, u".old3"},
         {"two folders", {{u".old", TThing::Folder}, {u".old2", TThing::Folder}}, u".old3"},
+        // Names like the search's that it never makes hold none of its names.
+        {"a gap, and names like the free one",
+         {{u".old", TThing::File}, {u".old02", TThing::File}, {u".old2x", TThing::File}, {u".old3", TThing::File},
+          {u".old1001", TThing::File}},
+         u".old2"},
     };
 #ifndef _WIN32
     Cases.push_back({"a link to nothing", {{u".old", TThing::Link}}, u".old2"});
@@ -1391,6 +1399,122 @@ TEST_F(DocumentFile, AnUnreadDocumentFileGoesToTheFirstFreeName)
         }
         for (const String& F : FilesIn()) DeleteFile(Folder + F);
     }
+}
+
+// A picture or its document file saved through a link: the file the link
+// leads to is written (beside it: on a disk of its own here) and the link
+// stays. A link leading nowhere, or a read-only picture or document file,
+// refuses Save and Save As with the reason, and nothing on the disk changes.
+TEST_F(DocumentFile, ASaveThroughALinkWritesItsFileAndARefusedSaveChangesNothing)
+{
+    enum class TThing { File, ReadOnly, Link, LinkNowhere };
+    struct Case {
+        const char* What;
+        TThing Picture, Side;
+        bool Saved;
+        MainText Says;
+    };
+    std::vector<Case> Cases = {
+        {"a read-only picture", TThing::ReadOnly, TThing::File, false, MainText::FileReadOnly},
+        {"a read-only document file", TThing::File, TThing::ReadOnly, false, MainText::FileReadOnly},
+    };
+#ifndef _WIN32
+    // Under Wine links are made by the host: the main window's save tests.
+    Cases.push_back({"the picture a link", TThing::Link, TThing::File, true, MainText::FileReadOnly});
+    Cases.push_back({"the document file a link", TThing::File, TThing::Link, true, MainText::FileReadOnly});
+    Cases.push_back({"both links", TThing::Link, TThing::Link, true, MainText::FileReadOnly});
+    Cases.push_back({"the picture a link to nothing", TThing::LinkNowhere, TThing::File, false,
+                     MainText::LinkLeadsNowhere});
+    Cases.push_back({"the document file a link to nothing", TThing::File, TThing::LinkNowhere, false,
+                     MainText::LinkLeadsNowhere});
+    TSmallDisk Disk(512);
+    const String Away = Disk.Mounted() ? Disk.Path() : Folder + u"away\\";
+    ForceDirectories(Away);
+    auto RemoveAway = ScopeExit([&] {
+        for (const String& F : {u"real.png", u"real.png.vuxa"}) DeleteFile(Away + F);
+        if (!Disk.Mounted()) RemoveDir(ExcludeTrailingPathDelimiter(Away));
+    });
+#endif
+    const String Image = Folder + u"pic.png", Sidecar = Image + u".vuxa", Other = Folder + u"other.png";
+    for (const bool As : {false, true})
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.What) + (As ? ", Save As" : ", Save"));
+            // The picture and its document file, saved once; then, the
+            // document open, each put where the case has it (a drive taken
+            // away leaves a link leading nowhere).
+            {
+                auto First = OpenNew(Image, 30, 20, 5);
+                Draw(*First, shRectangle, 2, 2, 10, 10);
+                ASSERT_TRUE(First->File().Save());
+            }
+            // Saved again by its own name, or another picture saved as it.
+            std::unique_ptr<TImageDraw> Doc = As ? OpenNew(Other, 30, 20, 9) : Open(Image);
+            Doc->NewObjects().Styles.PropDT = Defaults.get();
+            String ImageAt = Image, SideAt = Sidecar;
+#ifndef _WIN32
+            const auto Place = [&](const String& Name, TThing Thing, const String& To) {
+                if (Thing != TThing::Link && Thing != TThing::LinkNowhere) return Name;
+                // Moved to the other disk.
+                if (Thing == TThing::Link) WriteFileBytes(To, FileBytes(Name));
+                DeleteFile(Name);
+                EXPECT_EQ(symlink(HostPath(To).c_str(), HostPath(Name).c_str()), 0);
+                return Thing == TThing::Link ? To : String();
+            };
+            ImageAt = Place(Image, C.Picture, Away + u"real.png");
+            SideAt = Place(Sidecar, C.Side, Away + u"real.png.vuxa");
+#endif
+            if (C.Picture == TThing::ReadOnly) EXPECT_TRUE(MarkReadOnly(Image, true));
+            if (C.Side == TThing::ReadOnly) EXPECT_TRUE(MarkReadOnly(Sidecar, true));
+            // A file put in place by a save is another file: its key changes.
+            const String ImageKey = ImageAt.empty() ? String() : FileKey(ImageAt);
+            const String SideKey = SideAt.empty() ? String() : FileKey(SideAt);
+            const RawByteString SideBefore = SideAt.empty() ? RawByteString() : FileBytes(SideAt);
+            const std::vector<String> Before = FilesIn();
+            Draw(*Doc, shEllipse, 4, 4, 20, 15);
+            String Said = u"(saved)";
+            try {
+                if (As) EXPECT_TRUE(Doc->File().SaveAs(Image));
+                else EXPECT_TRUE(Doc->File().Save());
+            } catch (const std::exception& E) {
+                Said = SaveFailureCause(E);
+            }
+            if (C.Saved) {
+                EXPECT_EQ(Said, u"(saved)");
+                EXPECT_NE(FileKey(ImageAt), ImageKey) << "the picture's file was not written";
+                EXPECT_NE(FileKey(SideAt), SideKey) << "the document file was not written";
+                EXPECT_TRUE(FileBytes(SideAt) != SideBefore) << "the document file was not written";
+                // Read again through the links: the ellipse is there.
+                EXPECT_EQ(Open(Image)->MsgString(), String());
+                // Another picture's document file, never read by this one, is
+                // kept aside beside the file it was.
+                if (As) {
+                    EXPECT_TRUE(FileBytes(SideAt + u".old") == SideBefore);
+                    DeleteFile(SideAt + u".old");
+                }
+            } else {
+                EXPECT_EQ(Said, GetLangText(C.Says));
+                EXPECT_TRUE(Doc->Changed());
+                if (!ImageAt.empty()) EXPECT_EQ(FileKey(ImageAt), ImageKey) << "the picture was replaced";
+                if (!SideAt.empty()) EXPECT_EQ(FileKey(SideAt), SideKey) << "the document file was replaced";
+                if (!SideAt.empty()) EXPECT_TRUE(FileBytes(SideAt) == SideBefore) << "the document file changed";
+            }
+            EXPECT_EQ(FilesIn(), Before) << "a file was made, moved or left in the picture's folder";
+#ifndef _WIN32
+            for (const String& Name : {Image, Sidecar}) {
+                struct stat St;
+                const bool WasLink = (Name == Image ? C.Picture : C.Side) >= TThing::Link;
+                EXPECT_EQ(lstat(HostPath(Name).c_str(), &St) == 0 && S_ISLNK(St.st_mode), WasLink)
+                    << UTF8Encode(Name);
+            }
+            // A link leading nowhere is missing from the folder's listing.
+            DeleteFile(Image);
+            DeleteFile(Sidecar);
+            for (const String& F : {u"real.png", u"real.png.vuxa"}) DeleteFile(Away + F);
+#endif
+            MarkReadOnly(Image, false);
+            MarkReadOnly(Sidecar, false);
+            for (const String& F : FilesIn()) DeleteFile(Folder + F);
+        }
 }
 
 // A document file that lost its end, at any length: the reason says it is

@@ -8,11 +8,13 @@
 #include <set>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "win/ScopedEnv.h"
 #include "TempFolder.h"
+#include "SaveFaults.h"
 #include "HeldFile.h"
 #include "ChineseText.h"
 #include "foundation/Global.h"
@@ -23,6 +25,7 @@
 #include "foundation/HyCrypUtils.h"
 #include "foundation/LangTexts.h"
 #include "foundation/PictureFault.h"
+#include "foundation/SaveFault.h"
 #include "framework/runtime/FreeNames.h"
 
 namespace {
@@ -241,6 +244,70 @@ TEST_F(GlobalTest, ADamagedConfigThatCannotBeKeptAsideStartsAndIsNotWrittenOver)
     EXPECT_THROW(Settings::Save(), EUnreadFileNotKept);
     EXPECT_EQ(Bytes(), Garbage);
     for (Integer K = 1; K <= 1000; ++K) RemoveDir(File + u".bad" + (K == 1 ? String() : IntToStr(K)));
+}
+
+// Settings kept elsewhere through a link at Config.db (another drive): Settings
+// OK and the exit write the file the link leads to, the link stays, and the
+// next start reads them. A read-only Config.db is read, and its save refused
+// with the reason; the file keeps its bytes.
+TEST_F(GlobalTest, SettingsAreSavedThroughALinkAndARefusedReadOnlyFileKeepsItsBytes)
+{
+    const String File = AppData + u"\\Quorvan\\LumatraStd\\Config.db";
+    Start();
+    LoadLangTable();
+    Cfg(ConfigRow::Editor, EditorCell::NewWidth)->SetValue(777);
+    Settings::Save();
+    const RawByteString Written = ReadBytes(File);
+    DoneGlobals();
+    enum class TWay { ReadOnly, Link };
+    std::vector<TWay> Ways = {TWay::ReadOnly};
+#ifndef _WIN32
+    // Under Wine the main window's save tests make the links.
+    Ways.push_back(TWay::Link);
+#endif
+    for (const TWay Way : Ways) {
+        SCOPED_TRACE(Way == TWay::Link ? "a link to the file" : "a read-only file");
+        String Target = File;
+#ifndef _WIN32
+        if (Way == TWay::Link) {
+            Target = Dir / u"other drive\\Config.db";
+            ForceDirectories(ExtractFilePath(Target));
+            WriteBytes(Target, Written);
+            DeleteFile(File);
+            ASSERT_EQ(symlink(HostPath(Target).c_str(), HostPath(File).c_str()), 0);
+        }
+#endif
+        if (Way == TWay::ReadOnly) ASSERT_TRUE(MarkReadOnly(File, true));
+        Start();
+        LoadLangTable();
+        EXPECT_EQ(ConfigUnread, TFileFault::None);
+        ASSERT_EQ(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"777");
+        Cfg(ConfigRow::Editor, EditorCell::NewWidth)->SetValue(888);
+        if (Way == TWay::ReadOnly) {
+            try {
+                Settings::Save();
+                ADD_FAILURE() << "the read-only file was written over";
+            } catch (const std::exception& E) {
+                EXPECT_EQ(SaveFailureCause(E), GetLangText(MainText::FileReadOnly));
+            }
+            EXPECT_TRUE(ReadBytes(File) == Written) << "the read-only file changed";
+            DoneGlobals();
+            MarkReadOnly(File, false);
+            continue;
+        }
+        Settings::Save();
+        DoneGlobals();
+#ifndef _WIN32
+        struct stat St;
+        EXPECT_TRUE(lstat(HostPath(File).c_str(), &St) == 0 && S_ISLNK(St.st_mode)) << "the link was replaced";
+#endif
+        EXPECT_TRUE(ReadBytes(Target) != Written) << "the link's file kept the old settings";
+        Start();
+        EXPECT_EQ(Cfg(ConfigRow::Editor, EditorCell::NewWidth)->Text(), u"888");
+        DoneGlobals();
+        DeleteFile(File);
+        DeleteFile(Target);
+    }
 }
 
 // A settings file the start cannot read (another program holds it, a folder

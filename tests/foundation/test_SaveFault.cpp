@@ -10,13 +10,21 @@
 
 #include "EnglishTexts.h"
 #include "HeldFile.h"
+#include "SaveFaults.h"
 #include "TempFolder.h"
+#include "foundation/HyDataTable.h"
 #include "foundation/LangTexts.h"
 #include "foundation/SaveFault.h"
 #include "framework/graphics/PictureLimit.h"
 #include "framework/runtime/Classes.h"
+#include "framework/runtime/FileIdentity.h"
+#include "framework/runtime/NameHolders.h"
 #include "framework/runtime/SaveFileSet.h"
 #include "framework/runtime/SysUtils.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 TEST(SaveFault, EachFailureOfAWriteIsSaidInTheUsersWords)
 {
@@ -125,5 +133,136 @@ TEST(SaveFault, ASaveTheSystemRefusedSaysTheSystemsReason)
             }
             EXPECT_EQ(Said, GetLangText(C.Says));
             Held.reset();
+        }
+}
+
+namespace {
+std::string FileText(const String& File)
+{
+    TMemoryStream M;
+    M.LoadFromFile(File);
+    return std::string(static_cast<const char*>(M.Memory()), static_cast<size_t>(M.Size()));
+}
+void WriteText(const String& File, const std::string& Text)
+{
+    TFileStream F(File, fmCreate);
+    F.WriteBuffer(Text.data(), static_cast<Integer>(Text.size()));
+}
+#ifndef _WIN32
+bool MakeLink(const String& To, const String& At) { return symlink(HostPath(To).c_str(), HostPath(At).c_str()) == 0; }
+// What the link at Name leads to; empty when no link is there.
+String LinkTo(const String& Name)
+{
+    char Buffer[4096];
+    const ssize_t N = readlink(HostPath(Name).c_str(), Buffer, sizeof Buffer);
+    return N <= 0 ? String() : UTF8ToString(std::string(Buffer, static_cast<size_t>(N)));
+}
+#endif
+}  // namespace
+
+// A save through a link (settings kept on another drive) writes the file the
+// link leads to and keeps the link; its temporary goes beside that file (on
+// another disk here, where a temporary beside the link could not be moved).
+// A link leading nowhere, and a file marked read-only, are refused with the
+// reason before anything is written: nothing takes the link's place, nothing
+// replaces the read-only file. Every road that puts a user's file in place:
+// one file, a file with its document file, a table file.
+TEST(SaveFault, ASaveWritesWhatALinkLeadsToAndRefusesALinkToNothingOrAReadOnlyFile)
+{
+    LoadEnglishTexts();
+    TTempFolder Dir;
+    enum class TWay { ReadOnly, LinkToFile, LinkToLink, LinkNowhere, LinkToReadOnly };
+    struct Case {
+        const char* What;
+        TWay Way;
+        bool Saved;
+        MainText Says;
+    };
+    std::vector<Case> Cases = {{"a read-only file", TWay::ReadOnly, false, MainText::FileReadOnly}};
+#ifndef _WIN32
+    // Under Wine links are made by the host: the main window's save tests.
+    Cases.push_back({"a link to a file", TWay::LinkToFile, true, MainText::FileReadOnly});
+    Cases.push_back({"a link to a link to a file", TWay::LinkToLink, true, MainText::FileReadOnly});
+    Cases.push_back({"a link leading nowhere", TWay::LinkNowhere, false, MainText::LinkLeadsNowhere});
+    Cases.push_back({"a link to a read-only file", TWay::LinkToReadOnly, false, MainText::FileReadOnly});
+    // The file a link leads to on a disk of its own (as root).
+    TSmallDisk Disk(256);
+    const String Away = Disk.Mounted() ? Disk.Path() : Dir / u"away\\";
+    ForceDirectories(Away);
+#endif
+    const auto Write = [](TStream* Stream) { Stream->WriteBuffer("new bytes", 9); };
+    const struct {
+        const char* What;
+        std::function<void(const String& File)> Save;
+    } Roads[] = {
+        {"one file", [&](const String& File) { SaveFileAtomically(File, Write); }},
+        {"a file with its document file",
+         [&](const String& File) { SaveFilesAtomically({{File, Write}, {File + u".vuxa", Write}}); }},
+        {"a table file",
+         [](const String& File) {
+             TDataTable Table;
+             Table.Init(2, 3);
+             Table.SaveAs(File);
+         }},
+    };
+    Integer N = 0;
+    for (const auto& R : Roads)
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(R.What) + ", " + C.What);
+            const String Folder = Dir / (u"f" + IntToStr(++N) + u"\\");
+            ForceDirectories(Folder);
+            const String File = Folder + u"Config.db";
+            // Where the bytes are: the file, or what its link leads to.
+            String Target = File;
+#ifndef _WIN32
+            if (C.Way != TWay::ReadOnly) {
+                Target = Away + u"Config" + IntToStr(N) + u".db";
+                if (C.Way != TWay::LinkNowhere) WriteText(Target, "old bytes");
+                if (C.Way == TWay::LinkToLink) {
+                    ASSERT_TRUE(MakeLink(Target, Folder + u"between.db"));
+                    ASSERT_TRUE(MakeLink(Folder + u"between.db", File));
+                } else {
+                    ASSERT_TRUE(MakeLink(Target, File));
+                }
+            }
+#endif
+            if (C.Way == TWay::ReadOnly) WriteText(File, "old bytes");
+            if (C.Way == TWay::ReadOnly || C.Way == TWay::LinkToReadOnly)
+                ASSERT_TRUE(MarkReadOnly(Target, true));
+            std::vector<String> Temporaries;
+            SaveStreamFactory = [&](const String& Temp) {
+                Temporaries.push_back(Temp);
+                return std::make_unique<TFileStream>(Temp, fmCreate | fmShareExclusive);
+            };
+            struct TReset {
+                ~TReset() { SaveStreamFactory = nullptr; }
+            } Reset;
+            String Said = u"(saved)";
+            try {
+                R.Save(File);
+            } catch (const std::exception& E) {
+                Said = SaveFailureCause(E);
+            }
+            if (C.Saved) {
+                EXPECT_EQ(Said, u"(saved)");
+                EXPECT_NE(FileText(Target), "old bytes");
+                // The document file beside the link is a file of its own.
+                for (const String& Temp : Temporaries)
+                    if (Temp.find(u".vuxa") == String::npos)
+                        EXPECT_TRUE(SameFile(ExtractFilePath(Temp), ExtractFilePath(Target)))
+                            << "a temporary away from the file: " << UTF8Encode(Temp);
+            } else {
+                EXPECT_EQ(Said, GetLangText(C.Says));
+                EXPECT_TRUE(Temporaries.empty()) << "written before it was refused";
+                if (C.Way != TWay::LinkNowhere) EXPECT_EQ(FileText(Target), "old bytes");
+                if (C.Way == TWay::LinkNowhere) EXPECT_FALSE(NameTaken(Target)) << "the link's file was made";
+            }
+#ifndef _WIN32
+            if (C.Way != TWay::ReadOnly)
+                EXPECT_NE(LinkTo(File), String()) << "the link was replaced by a file";
+            DeleteFile(Folder + u"between.db");
+            DeleteFile(File);
+#endif
+            MarkReadOnly(Target, false);
         }
 }

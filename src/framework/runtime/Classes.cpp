@@ -8,6 +8,8 @@
 #include <thread>
 #include <cstring>
 
+#include "framework/runtime/NameHolders.h"
+
 #ifdef _WIN32
 #include "framework/runtime/win/SystemErrorText.h"
 #include "framework/runtime/win/WinPlatform.h"
@@ -578,7 +580,10 @@ private:
 
 void SaveFileAtomically(const String& FileName, const std::function<void(TStream* Stream)>& Write)
 {
-    TSaveTemporary Temp(FileName);
+    // Through a link, the file it leads to changes, its temporary beside it,
+    // and the link stays.
+    const String Target = SaveTargetName(FileName);
+    TSaveTemporary Temp(Target);
     std::unique_ptr<TFileStream> File;
     try {
         File = SaveStreamFactory ? SaveStreamFactory(Temp.Name())
@@ -599,8 +604,8 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
     File->Flush();
     File->Close();
     File.reset();
-    if (!RenameFileReplacing(Temp.Name(), FileName)) {
-        const TFileFault Fault = RenameFault(FileName);
+    if (!RenameFileReplacing(Temp.Name(), Target)) {
+        const TFileFault Fault = RenameFault(Target);
         throw EFCreateError(u"Cannot create file \"" + FileName + u"\".", Fault);
     }
     Temp.Placed();

@@ -210,7 +210,9 @@ private:
 
 // The one way a user's file is saved: Write fills a temporary file beside
 // FileName ("~<name>.<hex>.tmp"), which is flushed to the disk, closed and then
-// put in FileName's place. Any failure on the way (a full disk, a failing
+// put in FileName's place. A link at FileName stays: the file it leads to is
+// the one written (SaveTargetName), its temporary beside that file; a link
+// leading nowhere or a read-only file is refused before anything is written. Any failure on the way (a full disk, a failing
 // flush or close, a refused replace) deletes the temporary, leaves the old
 // file as it was and raises: EFCreateError naming FileName when the temporary
 // cannot be made (FolderDenied when the system denies it: the folder takes no

@@ -1,5 +1,8 @@
 #include "framework/runtime/FreeNames.h"
 
+#include <algorithm>
+#include <map>
+
 #include "framework/runtime/Classes.h"
 #include "framework/runtime/SysUtils.h"
 
@@ -31,24 +34,6 @@ bool ReadWhole(const String& OldName, TMemoryStream& Bytes, String& Why)
 }  // namespace
 
 #ifdef _WIN32
-
-bool NameTaken(const String& Name)
-{
-    // A link's own attributes, wherever it leads.
-    if (GetFileAttributesW(WStr(Name)) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD Error = GetLastError();
-    if (Error == ERROR_PATH_NOT_FOUND) return false;
-    if (Error != ERROR_FILE_NOT_FOUND) return true;
-    // Wine sees no link that leads nowhere, but the name made new refuses
-    // it; a file made so is this call's own and goes as it closes.
-    const HANDLE H = CreateFileW(WStr(Name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (H != INVALID_HANDLE_VALUE) {
-        CloseHandle(H);
-        return false;
-    }
-    return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
-}
 
 namespace {
 // The system refused a name made new because something holds it.
@@ -113,12 +98,6 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 
 #else
 
-bool NameTaken(const String& Name)
-{
-    struct stat St;
-    return lstat(HostPath(Name).c_str(), &St) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
 bool RenameFileSayingWhy(const String& OldName, const String& NewName, String& Why, bool* Held)
 {
     const std::string To = HostPath(NewName);
@@ -169,25 +148,70 @@ bool CopyFileSayingWhy(const String& OldName, const String& NewName, String& Why
 
 #endif
 
+namespace {
+struct TListedAside {
+    Int64 Size = 0;
+    TDateTime Written = 0;
+};
+// The marks of Name + Mark, Name + Mark + "2" ... Name + Mark + "1000" (1 for
+// the first) that one listing of the folder shows taken, each with its size
+// and when it was written. A link leading nowhere may be missing from it: the
+// create that puts the file aside refuses its name.
+std::map<Integer, TListedAside> ListedAsides(const String& Name, const String& Mark)
+{
+    std::map<Integer, TListedAside> Taken;
+    const String First = ExtractFileName(Name) + Mark;
+    TSearchRec F;
+    if (FindFirst(ExtractFilePath(Name) + First + u"*", faAnyFile, F) != 0) return Taken;
+    do {
+        if (F.Name.size() < First.size() || !SameText(F.Name.substr(0, First.size()), First)) continue;
+        const String Tail = F.Name.substr(First.size());
+        Integer K = 1;
+        if (!Tail.empty()) {
+            // Only the names the search makes: "2" ... "1000", no sign, no leading zero.
+            if (Tail.size() > 4 || Tail[0] < u'1' || Tail[0] > u'9' ||
+                !std::all_of(Tail.begin(), Tail.end(), [](Char C) { return C >= u'0' && C <= u'9'; }))
+                continue;
+            K = StrToInt(Tail);
+            if (K < 2 || K > 1000) continue;
+        }
+        Taken.emplace(K, TListedAside{F.Size, F.TimeStamp});
+    } while (FindNext(F) == 0);
+    FindClose(F);
+    return Taken;
+}
+}  // namespace
+
 String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, String* Why,
-                     const std::function<bool(const String& Aside)>& Kept)
+                     const std::function<bool(const String& Aside, Int64 Size)>& Kept)
 {
     const auto Put = [&](const String& Aside, String& Cause, bool* Held = nullptr) {
         return How == TKeepAside::Move ? RenameFileSayingWhy(Name, Aside, Cause, Held)
                                        : CopyFileSayingWhy(Name, Aside, Cause, Held);
     };
+    const auto AsideName = [&](Integer K) { return Name + Mark + (K == 1 ? String() : IntToStr(K)); };
+    // One look at the folder, whatever number of names is taken: each name
+    // then costs nothing more until one is free. The first name free (the
+    // common case) needs no listing.
+    const std::map<Integer, TListedAside> Taken =
+        NameTaken(AsideName(1)) ? ListedAsides(Name, Mark) : std::map<Integer, TListedAside>();
+    // The copy kept last is the one a file met again would be: only it is
+    // asked about, so that a thousand copies cost no thousand reads.
+    if (Kept && !Taken.empty()) {
+        auto Last = Taken.begin();
+        for (auto T = Taken.begin(); T != Taken.end(); ++T)
+            if (T->second.Written >= Last->second.Written) Last = T;
+        if (Kept(AsideName(Last->first), Last->second.Size)) return AsideName(Last->first);
+    }
     String Cause;
     for (Integer K = 1; K <= 1000; ++K) {
-        const String Aside = Name + Mark + (K == 1 ? String() : IntToStr(K));
+        const String Aside = AsideName(K);
         // Whatever holds a name (a folder, a link) is passed over, as a file is.
-        if (NameTaken(Aside)) {
-            if (Kept && Kept(Aside)) return Aside;
-            continue;
-        }
+        if (Taken.count(K)) continue;
         bool Held = false;
         if (Put(Aside, Cause, &Held)) return Aside;
         // The next name only when this one is taken: the create refused it as
-        // held (a link leading nowhere, which the look above may not see), or
+        // held (a link leading nowhere, which the listing may not show), or
         // it was taken meanwhile. Any other failure (a read-only folder, the
         // file gone) fails them all.
         if (!Held && !NameTaken(Aside)) break;

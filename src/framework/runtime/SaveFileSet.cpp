@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/runtime/FileIdentity.h"
+#include "framework/runtime/NameHolders.h"
 #include "framework/runtime/SysUtils.h"
 
 namespace {
@@ -33,16 +34,18 @@ void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
 {
     struct TStep {
         const TFileToSave* File;
-        String Key, Temp, Backup;
+        String Target, Key, Temp, Backup;
         bool HadOld = false;
     };
     std::vector<TStep> Steps;
     for (const TFileToSave& F : Files) {
-        const String Path = ExpandFileName(F.FileName);
+        // Through a link, the file it leads to (refused, with nothing written,
+        // when it leads nowhere or the file is read-only).
+        const String Path = SaveTargetName(F.FileName);
         const String Key = FileKey(Path);
         std::erase_if(Steps, [&](const TStep& S) { return S.Key == Key; });
         const String Beside = ExtractFilePath(Path) + u"~" + ExtractFileName(Path);
-        Steps.push_back({&F, Key, Beside + u".new.tmp", Beside + u".old.tmp"});
+        Steps.push_back({&F, Path, Key, Beside + u".new.tmp", Beside + u".old.tmp"});
     }
     auto Remove = ScopeExit([&] {
         for (const TStep& S : Steps) DeleteFile(S.Temp);
@@ -54,21 +57,22 @@ void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
     auto Undo = ScopeExit([&] {
         while (Placed > 0) {
             const TStep& S = Steps[--Placed];
-            if (S.HadOld) RenameFileReplacing(S.Backup, S.File->FileName);
-            else DeleteFile(S.File->FileName);
+            if (S.HadOld) RenameFileReplacing(S.Backup, S.Target);
+            else DeleteFile(S.Target);
         }
     });
     for (TStep& S : Steps) {
-        const String& Target = S.File->FileName;
+        const String& Target = S.Target;
+        const String& Named = S.File->FileName;
         if (FileExists(Target)) {
             if (!RenameFileReplacing(Target, S.Backup))
-                throw EFCreateError(u"Cannot create file \"" + Target + u"\".", RenameFault(Target));
+                throw EFCreateError(u"Cannot create file \"" + Named + u"\".", RenameFault(Target));
             S.HadOld = true;
         }
         if (!RenameFileReplacing(S.Temp, Target)) {
             const TFileFault Fault = RenameFault(Target);
             if (S.HadOld) RenameFileReplacing(S.Backup, Target);
-            throw EFCreateError(u"Cannot create file \"" + Target + u"\".", Fault);
+            throw EFCreateError(u"Cannot create file \"" + Named + u"\".", Fault);
         }
         ++Placed;
     }

@@ -76,6 +76,7 @@ enum class TFileFault : Byte {
     NotAFile,      // a folder holds the file's name
     FolderDenied,  // its folder takes no new file (no right to write there, a read-only disk)
     LinkNowhere,   // a link holds the file's name and leads to nothing (a drive not connected)
+    ReadOnly,      // the file is marked read-only
 };
 // The kind of the system's last failure of a file call (GetLastError on
 // Windows, errno elsewhere).

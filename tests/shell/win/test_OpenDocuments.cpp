@@ -25,6 +25,9 @@
 #include "../../document/ObjectKinds.h"
 #include "HeldFile.h"
 #include "SaveFaults.h"
+#include "../../framework/controls/win/PdfQueue.h"
+#include "../../framework/runtime/win/OtherFileNames.h"
+#include "framework/runtime/FileIdentity.h"
 #include "../../framework/controls/win/HandleCount.h"
 #include "../../framework/controls/win/ModalDriver.h"
 
@@ -1455,6 +1458,108 @@ TEST_F(MainDocuments, ASaveOfAFileAnotherProgramHoldsSaysSo)
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Docs().Live()->Changed(); })) << "the second save did not go through";
     EXPECT_EQ(Prompts.Messages.size(), 1u);
     EXPECT_NE(Bytes(Pic), Before);
+}
+
+// The host's name of a file under Wine, for a host command.
+String HostName(const String& File)
+{
+    String Name = RootDriveFileName(File).substr(2);
+    for (Char& C : Name)
+        if (C == u'\\') C = u'/';
+    return Name;
+}
+
+// Ctrl+S and Save As onto a name a link holds (pictures kept on another
+// drive; the host's links, which Wine shows as the files they lead to), onto
+// a link leading nowhere (a drive taken away), and onto a read-only picture.
+// Through a link the file it leads to is written and the link stays; the
+// others are refused with the reason and nothing on the disk changes (the
+// save once replaced the link, or the read-only file, without a word).
+TEST_F(MainDocuments, ASaveThroughALinkWritesItsFileAndARefusedOneSaysWhy)
+{
+    ASSERT_NE(RootDriveFileName(Dir.Path()), String()) << "not under Wine";
+    enum class TWay { Link, LinkNowhere, ReadOnly };
+    struct Case {
+        const char* What;
+        TWay Way;
+        MainText Says;  // refused: the reason; saved: unused
+        MainText Headline;
+    };
+    const Case Cases[] = {
+        {"a link to a picture", TWay::Link, MainText::FileReadOnly, MainText::PictureNotSaved},
+        {"a link leading nowhere", TWay::LinkNowhere, MainText::LinkLeadsNowhere, MainText::PictureNotWritten},
+        {"a read-only picture", TWay::ReadOnly, MainText::FileReadOnly, MainText::PictureNotSaved},
+    };
+    // A host command run through Wine may take the activation from the main
+    // window: it takes it back, as a user's click would, before the next input.
+    const auto OnHost = [&](const String& Command) {
+        const bool Done = pdfqueue::RunAndWait(Command);
+        SetForegroundWindow(Main->Handle());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == Main->Handle(); }))
+            << "the main window did not come back to the front";
+        return Done;
+    };
+    const auto IsHostLink = [&](const String& File) { return OnHost(u"test -L '" + HostName(File) + u"'"); };
+    const String Away = Dir / u"other drive\\";
+    ForceDirectories(Away);
+    Integer N = 0;
+    for (const bool As : {false, true})
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.What) + (As ? ", Save As" : ", Ctrl+S"));
+            // A main window of its own for each.
+            Start();
+            const String Pic = Dir / (u"pic" + IntToStr(++N) + u".png");
+            const String Target = C.Way == TWay::Link ? Away + ExtractFileName(Pic) : Pic;
+            // Each picture of its own colour, to see it on the canvas.
+            const Byte Red = static_cast<Byte>(0x20 + 0x18 * N);
+            WritePicture(Target, 60, 40, 0xFF000000 | (TColor32(Red) << 16) | 0x40C0);
+            const String Other = WritePicture(Dir / (u"other" + IntToStr(N) + u".png"), 60, 40,
+                                              0xFF000000 | (TColor32(Red) << 16) | 0xC040);
+            if (C.Way == TWay::Link)
+                ASSERT_TRUE(OnHost(u"ln -s '" + HostName(Target) + u"' '" + HostName(Pic) + u"'"));
+            // Opened while the drive is there; then it goes.
+            ASSERT_TRUE(Docs().OpenImageFile(As ? Other : Pic));
+            const COLORREF Shown = As ? RGB(Red, 0xC0, 0x40) : RGB(Red, 0x40, 0xC0);
+            ASSERT_TRUE(guitest::PumpUntilShown([&] { return CanvasCentre() == Shown; })) << "the picture is not shown";
+            ASSERT_TRUE(DragRectangle({10, 10}, {40, 30}));
+            if (C.Way == TWay::LinkNowhere) {
+                ASSERT_TRUE(DeleteFile(Pic));
+                ASSERT_TRUE(OnHost(u"ln -s '" + HostName(Away + u"gone.png") + u"' '" + HostName(Pic) + u"'"));
+            }
+            if (C.Way == TWay::ReadOnly) ASSERT_TRUE(MarkReadOnly(Pic, true));
+            const String KeyBefore = C.Way == TWay::LinkNowhere ? String() : FileKey(Target);
+            Prompts.Messages.clear();
+            if (As) {
+                Prompts.SaveName = Pic;
+                Prompts.SaveFilterIndex = 2;
+                Prompts.Answers = {IDYES};  // replace the file that is there
+                Docs().SaveAs();
+            } else {
+                PressCtrlS();
+                ASSERT_TRUE(guitest::PumpUntil([&] { return !Prompts.Messages.empty() || !Docs().Live()->Changed(); }))
+                    << "the save said nothing";
+            }
+            if (C.Way == TWay::Link) {
+                EXPECT_TRUE(Prompts.Messages.empty()) << UTF8Encode(Prompts.Messages.empty() ? String() : Prompts.Messages[0]);
+                EXPECT_FALSE(Docs().Live()->Changed());
+                EXPECT_NE(FileKey(Target), KeyBefore) << "the link's file was not written";
+                EXPECT_TRUE(IsHostLink(Pic)) << "the link was replaced by a file";
+            } else {
+                ASSERT_EQ(Prompts.Messages.size(), 1u);
+                EXPECT_EQ(Prompts.Messages[0], FileMessage(GetLangText(C.Headline), Pic, GetLangText(C.Says)));
+                EXPECT_TRUE(Docs().Live()->Changed());
+                if (C.Way == TWay::ReadOnly) EXPECT_EQ(FileKey(Pic), KeyBefore) << "the read-only file was replaced";
+                if (C.Way == TWay::LinkNowhere) {
+                    EXPECT_TRUE(IsHostLink(Pic)) << "the link was replaced by a file";
+                    EXPECT_FALSE(FileExists(Away + u"gone.png"));
+                }
+            }
+            MarkReadOnly(Pic, false);
+            Prompts.Answers.clear();  // the changed picture is not saved at the close
+            delete Main;
+            Main = nullptr;
+            guitest::Pump();
+        }
 }
 
 TEST_F(MainDocuments, NamesWithCommasKeepTheSettingsRowWhole)
