@@ -11,6 +11,7 @@
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
 #include "DialogTest.h"
+#include "HostCommand.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -76,27 +77,14 @@ TEST(Child, OtherProgram)
 
 namespace {
 
-// Runs Script in the host's shell and, when Wait, waits until it has run.
-// The platform does not wait for a program of the host: its end is a file.
-bool OnHost(const std::wstring& Script, bool Wait = true)
+// Runs Script in the host's shell, handling the test's messages meanwhile;
+// true once it has ended with the status 0.
+bool OnHost(const std::wstring& Script)
 {
-    const std::wstring Name = L"lm_onhost_" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring File = L"Z:\\tmp\\" + Name;
-    DeleteFileW(File.c_str());
-    std::wstring Command = L"Z:\\bin\\sh -c \"" + Script + (Wait ? L" && touch /tmp/" + Name : L"") + L"\"";
-    STARTUPINFOW Start{};
-    Start.cb = sizeof Start;
-    PROCESS_INFORMATION Process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
-                        &Process))
-        return false;
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    if (!Wait) return true;
-    const bool Done =
-        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
-    DeleteFileW(File.c_str());
-    return Done;
+    return hostcommand::RunOnHost(Script, [] {
+        Application->ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }) == 0;
 }
 
 // Input through the X display, as the user's mouse gives it (xdotool, one of
@@ -239,9 +227,8 @@ public:
     // waiting here: the program runs meanwhile).
     void LetGoIn(unsigned Ms) const
     {
-        OnHost(L"(sleep " + std::to_wstring(Ms / 1000) + L"." + std::to_wstring(Ms % 1000 / 100) +
-                   L"; kill $(cat /tmp/" + FName + L".pid)) >/dev/null 2>&1 &",
-               false);
+        hostcommand::StartOnHost(L"(sleep " + std::to_wstring(Ms / 1000) + L"." + std::to_wstring(Ms % 1000 / 100) +
+                                 L"; kill $(cat /tmp/" + FName + L".pid)) >/dev/null 2>&1 &");
     }
 
 private:
