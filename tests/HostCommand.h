@@ -30,8 +30,8 @@ inline bool StartOnHost(const std::wstring& CommandLine)
 
 // Runs CommandLine in the host's shell and gives its exit status once it has
 // ended: -1 when it could not be started, or had not ended after BoundMs.
-// WhileWaiting runs between looks at the mark (a window test handles its
-// messages there); without it the thread sleeps.
+// WhileWaiting runs before each look at the mark (a window test handles its
+// messages there, at least once); without it the thread sleeps.
 inline int RunOnHost(const std::wstring& CommandLine, const std::function<void()>& WhileWaiting = {},
                      DWORD BoundMs = 30000)
 {
@@ -51,6 +51,10 @@ inline int RunOnHost(const std::wstring& CommandLine, const std::function<void()
         return -1;
     const DWORD Start = GetTickCount();
     for (;;) {
+        if (WhileWaiting)
+            WhileWaiting();
+        else
+            Sleep(10);
         if (FILE* F = _wfopen(WinMark.c_str(), L"rb")) {
             int Status = -1;
             const bool Read = std::fscanf(F, "%d", &Status) == 1;
@@ -59,10 +63,6 @@ inline int RunOnHost(const std::wstring& CommandLine, const std::function<void()
             return Read ? Status : -1;
         }
         if (GetTickCount() - Start > BoundMs) return -1;
-        if (WhileWaiting)
-            WhileWaiting();
-        else
-            Sleep(10);
     }
 }
 

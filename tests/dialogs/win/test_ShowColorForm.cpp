@@ -11,7 +11,6 @@
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
 #include "DialogTest.h"
-#include "HostCommand.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -77,14 +76,27 @@ TEST(Child, OtherProgram)
 
 namespace {
 
-// Runs Script in the host's shell, handling the test's messages meanwhile;
-// true once it has ended with the status 0.
-bool OnHost(const std::wstring& Script)
+// Runs Script in the host's shell and, when Wait, waits until it has run.
+// The platform does not wait for a program of the host: its end is a file.
+bool OnHost(const std::wstring& Script, bool Wait = true)
 {
-    return hostcommand::RunOnHost(Script, [] {
-        Application->ProcessMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }) == 0;
+    const std::wstring Name = L"lm_onhost_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring File = L"Z:\\tmp\\" + Name;
+    DeleteFileW(File.c_str());
+    std::wstring Command = L"Z:\\bin\\sh -c \"" + Script + (Wait ? L" && touch /tmp/" + Name : L"") + L"\"";
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    PROCESS_INFORMATION Process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
+                        &Process))
+        return false;
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+    if (!Wait) return true;
+    const bool Done =
+        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    DeleteFileW(File.c_str());
+    return Done;
 }
 
 // Input through the X display, as the user's mouse gives it (xdotool, one of
@@ -227,8 +239,9 @@ public:
     // waiting here: the program runs meanwhile).
     void LetGoIn(unsigned Ms) const
     {
-        hostcommand::StartOnHost(L"(sleep " + std::to_wstring(Ms / 1000) + L"." + std::to_wstring(Ms % 1000 / 100) +
-                                 L"; kill $(cat /tmp/" + FName + L".pid)) >/dev/null 2>&1 &");
+        OnHost(L"(sleep " + std::to_wstring(Ms / 1000) + L"." + std::to_wstring(Ms % 1000 / 100) +
+                   L"; kill $(cat /tmp/" + FName + L".pid)) >/dev/null 2>&1 &",
+               false);
     }
 
 private:
@@ -405,7 +418,18 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
         })) << "the screen shows " << std::hex << guitest::ScreenPixelNow(Frame.X, Frame.Y) << " and "
                   << guitest::ScreenPixelNow(Swatch.X, Swatch.Y) << " where the follower is, its swatch " << Want;
         ASSERT_TRUE(XInput(L"click 1"));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the click ended nothing";
+        const auto Whose = [](HWND W) -> std::string {
+            if (!W) return "none";
+            DWORD Process = 0;
+            GetWindowThreadProcessId(W, &Process);
+            wchar_t Class[64] = L"";
+            GetClassNameW(W, Class, 64);
+            return UTF8Encode(FromWStr(Class)) +
+                   (Process == GetCurrentProcessId() ? " of this process" : " of another process");
+        };
+        EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; }))
+            << "the click ended nothing: " << guitest::WindowAt(C.At) << "; the front window "
+            << Whose(GetForegroundWindow()) << ", the mouse held by " << Whose(GetCapture());
         EXPECT_EQ(E.Code, 8);
         EXPECT_EQ(static_cast<COLORREF>(E.Color), Want);
         EXPECT_TRUE(E.Action.ApplyColor);
