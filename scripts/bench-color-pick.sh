@@ -33,7 +33,7 @@ done
 
 "$here/setup.sh"
 for tree in "${earlier[@]}"; do
-  lm_bench_earlier "$tree" bench_ColorPick bench/dialogs/bench_ColorPick.cpp bench/WinTiming.h
+  lm_bench_earlier "$tree" bench_ColorPick bench/dialogs/bench_ColorPick.cpp bench/WinTiming.h tests/HostCommand.h
 done
 lm_bench_win64 bench_ColorPick
 lm_bench_display

@@ -16,6 +16,8 @@
 //   h  the display holds the drop-down's pixels over the window until a
 //      second after the click (a late display, as the colour-pick window test
 //      makes it), picks 1 s apart
+// A case whose other window (d's, h's) is not on the screen stops the run with
+// a message and the status 3: timed without it, the case would be another.
 // Each pick prints "pick CASE MS HELD": HELD is how many pixels of the frozen
 // screen, where the window lies under the drop-down's place, are the
 // drop-down's instead of the window's (0 when the frozen screen holds none of it).
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "HostCommand.h"
 #include "TestStartup.h"
 #include "WinTiming.h"
 #include "dialogs/win/ShowColorForm.h"
@@ -98,26 +101,22 @@ void PressKey(WORD Key)
     Send(0, Key, true);
 }
 
-// Runs Script in the host's shell (the platform does not wait for a program of
-// the host: its end is a file).
-bool OnHost(const std::wstring& Script, bool Wait = true)
+// Runs Script in the host's shell, handling messages meanwhile; its exit
+// status once it has ended.
+int OnHost(const std::wstring& Script)
 {
-    const std::wstring Name = L"lm_bench_onhost_" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring File = L"Z:\\tmp\\" + Name;
-    DeleteFileW(File.c_str());
-    std::wstring Command = L"Z:\\bin\\sh -c \"" + Script + (Wait ? L"; touch /tmp/" + Name : L"") + L"\"";
-    STARTUPINFOW Start{};
-    Start.cb = sizeof Start;
-    PROCESS_INFORMATION Process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
-                        &Process))
-        return false;
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    if (!Wait) return true;
-    const bool Done = PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
-    DeleteFileW(File.c_str());
-    return Done;
+    return hostcommand::RunOnHost(Script, [] {
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    });
+}
+
+// A case not as its name says is no measurement of it: the run stops.
+[[noreturn]] void Refuse(const char* Why)
+{
+    std::fprintf(stderr, "bench_ColorPick: %s\n", Why);
+    std::fflush(stderr);
+    ExitProcess(3);
 }
 
 COLORREF ScreenPixel(int X, int Y)
@@ -176,6 +175,7 @@ public:
             case 'f': MovedAndBack(); PumpFor(1000); break;
             default: PumpFor(1000); break;
             }
+            if (Other && !Other->Shown()) Refuse("case d: the other program's window is no longer on the screen");
             FHoldDisplay = Case == 'h';
             const auto [Ms, Held] = Pick(Other ? &Other->Place : nullptr);
             std::printf("pick %c %.1f %d\n", Case, Ms, Held);
@@ -193,10 +193,12 @@ private:
         {
             const std::wstring Geometry = std::to_wstring(R.right - R.left) + L"x" + std::to_wstring(R.bottom - R.top) +
                                           L"+" + std::to_wstring(R.left) + L"+" + std::to_wstring(R.top);
-            OnHost(L"/usr/bin/xmessage -geometry " + Geometry +
-                   L" -bg '#2b8a5c' -timeout 600 hello >/dev/null 2>&1 & echo $! >" + PidFile);
-            PumpUntil([&] { return ScreenPixel(R.right - 3, R.bottom - 3) == RGB(0x2B, 0x8A, 0x5C); });
+            if (OnHost(L"/usr/bin/xmessage -geometry " + Geometry +
+                       L" -bg '#2b8a5c' -timeout 600 hello >/dev/null 2>&1 & echo $! >" + PidFile) != 0 ||
+                !PumpUntil([&] { return Shown(); }))
+                Refuse("case d: the other program's window did not show over the drop-down's place");
         }
+        bool Shown() const { return ScreenPixel(Place.right - 3, Place.bottom - 3) == RGB(0x2B, 0x8A, 0x5C); }
         ~TOther() { OnHost(L"kill $(cat " + PidFile + L") 2>/dev/null; rm -f " + PidFile); }
     };
 
@@ -216,8 +218,7 @@ private:
         FPick = std::make_unique<TScreenColorPick>([](Integer, TColor, const ScreenCapture::TPickEnd&) {});
         FButton->OnStartPickColor = [this](TObject*) {
             // The display lets go of the drop-down a second from now.
-            if (FHeld)
-                OnHost(L"(sleep 1; kill $(cat /tmp/" + HeldName() + L".pid)) >/dev/null 2>&1 &", false);
+            if (FHeld) hostcommand::StartOnHost(L"(sleep 1; kill $(cat /tmp/" + HeldName() + L".pid)) >/dev/null 2>&1 &");
             FPick->Start(u"cbCanvasColor");
         };
         FDialog->Show();
@@ -264,10 +265,11 @@ private:
         DWORD Written = 0;
         WriteFile(File, Bmp.data(), DWORD(Bmp.size()), &Written, nullptr);
         CloseHandle(File);
-        OnHost(L"/usr/bin/display -geometry +" + std::to_wstring(Late.left) + L"+" + std::to_wstring(Late.top) +
+        if (OnHost(L"/usr/bin/display -geometry +" + std::to_wstring(Late.left) + L"+" + std::to_wstring(Late.top) +
                L" -borderwidth 0 -title " + Name + L" /tmp/" + Name + L".bmp >/dev/null 2>&1 & echo $! >/tmp/" + Name +
                L".pid; for i in $(seq 1500); do /usr/bin/xwininfo -name " + Name +
-               L" 2>/dev/null | grep -q IsViewable && break; sleep 0.02; done");
+               L" 2>/dev/null | grep -q IsViewable && break; sleep 0.02; done") != 0)
+            return false;
         return PumpUntil([&] {
             const std::vector<DWORD> Seen = ReadPixels(nullptr, Late);
             for (int Y = 0; Y < H; ++Y)
@@ -298,6 +300,7 @@ private:
             },
             5000);
         FHeld = FHoldDisplay && HoldOnDisplay();
+        if (FHoldDisplay && !FHeld) Refuse("case h: the display did not show the drop-down held over the window");
         const TRect Item = FMenu->ImagesItems()->GetItem(FMenu->ImagesItems()->Count() - 1)->ItemRect;
         MovePointer(FDropRect.left + (Item.Left + Item.Right) / 2, FDropRect.top + (Item.Top + Item.Bottom) / 2);
         PumpFor(100);

@@ -192,18 +192,9 @@ constexpr unsigned ClosedPopupWait = 5000;
 // The program's windows repaint what a drop-down or menu just closed left
 // under it, and the display shows it, before the screen is frozen: the pick
 // is often chosen from such a drop-down.
-BOOL CALLBACK RepaintShownWindow(HWND Wnd, LPARAM)
-{
-    if (IsWindowVisible(Wnd)) RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return TRUE;
-}
-
 void RepaintBeforeFreezing()
 {
-    // A named callback: the 32-bit platform calls it by its own convention,
-    // which a lambda's function pointer does not have.
-    EnumThreadWindows(GetCurrentThreadId(), RepaintShownWindow, 0);
-    GdiFlush();
+    PaintThreadWindows();
     // Under Wine what a window painted reaches the display when its thread
     // next waits for messages: a wait of no time lets it go.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
@@ -242,9 +233,7 @@ void TScreenColorPick::Start(const String& SourceName)
     const Integer Code = PickSourceCode(SourceName);
     if (Code == 0 || Running()) return;
     // The whole virtual screen: every monitor is frozen and covered.
-    const TRect Virtual{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const TRect Virtual = VirtualScreenRect();
     RepaintBeforeFreezing();
     FDesktopBitmap = std::make_unique<TBitmap>();
     FDesktopBitmap->SetPixelFormat(pf32bit);

@@ -418,7 +418,18 @@ TEST_F(ShowColorFormTest, APickOutsideTheProgramFollowsThePointerAndTakesTheColo
         })) << "the screen shows " << std::hex << guitest::ScreenPixelNow(Frame.X, Frame.Y) << " and "
                   << guitest::ScreenPixelNow(Swatch.X, Swatch.Y) << " where the follower is, its swatch " << Want;
         ASSERT_TRUE(XInput(L"click 1"));
-        EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; })) << "the click ended nothing";
+        const auto Whose = [](HWND W) -> std::string {
+            if (!W) return "none";
+            DWORD Process = 0;
+            GetWindowThreadProcessId(W, &Process);
+            wchar_t Class[64] = L"";
+            GetClassNameW(W, Class, 64);
+            return UTF8Encode(FromWStr(Class)) +
+                   (Process == GetCurrentProcessId() ? " of this process" : " of another process");
+        };
+        EXPECT_TRUE(guitest::PumpUntil([&] { return E.Count == 1; }))
+            << "the click ended nothing: " << guitest::WindowAt(C.At) << "; the front window "
+            << Whose(GetForegroundWindow()) << ", the mouse held by " << Whose(GetCapture());
         EXPECT_EQ(E.Code, 8);
         EXPECT_EQ(static_cast<COLORREF>(E.Color), Want);
         EXPECT_TRUE(E.Action.ApplyColor);

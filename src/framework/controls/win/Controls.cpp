@@ -1896,11 +1896,11 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_NCXBUTTONDBLCLK: WMNCXButtonDblClk(Message); return;
     case WM_SYSCOMMAND: WMSysCommand(Message); return;
     case WM_WINDOWPOSCHANGING:
-        // A top-level window going out of sight leaves its place to the
+        // A drop-down or menu going out of sight leaves its place to the
         // windows under it, which the display shows late: a reader of the
-        // screen waits for it, by the pixels it showed.
+        // screen that its command starts waits for it, by the pixels it showed.
         if (const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-            Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle)
+            Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle && IsCommandPopup())
             NoteWindowHiding(FHandle);
         WMWindowPosChanging(Message);
         return;

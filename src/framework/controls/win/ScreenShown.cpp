@@ -45,25 +45,10 @@ private:
     TSelectedObject FSelected;
 };
 
-TRect VirtualScreen()
-{
-    return TRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                 GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                 GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 TRect Intersection(const TRect& A, const TRect& B)
 {
     return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
                  std::min(A.Bottom, B.Bottom)};
-}
-
-// What the screen shows over R (screen coordinates, on the screen).
-void ReadScreen(const TRect& R, TScreenDib& Seen)
-{
-    const TClientDC Screen(nullptr);
-    BitBlt(Seen.DC(), 0, 0, R.Right - R.Left, R.Bottom - R.Top, Screen, R.Left, R.Top, SRCCOPY);
-    GdiFlush();
 }
 
 // What the windows hold over R (screen coordinates, on the screen): Want, the
@@ -96,14 +81,6 @@ void ReadWindows(const TRect& R, TScreenDib& Want, TScreenDib& Known)
         SelectClipRgn(Known.DC(), nullptr);
     }
     GdiFlush();
-}
-
-bool ReadPlace(const TRect& R, TScreenDib& Want, TScreenDib& Known, TScreenDib& Seen)
-{
-    if (!Want.Made() || !Known.Made() || !Seen.Made()) return false;
-    ReadWindows(R, Want, Known);
-    ReadScreen(R, Seen);
-    return true;
 }
 
 // A window gone out of sight: its place, its own pixels as it went
@@ -143,50 +120,47 @@ bool ShowsAnEdgeOf(const TClosedWindow& C, const TRect& R, const uint32_t* Seen,
 // not be read.
 bool StillShown(const TClosedWindow& C)
 {
-    const TRect R = Intersection(C.Area, VirtualScreen());
+    const TRect R = Intersection(C.Area, VirtualScreenRect());
     if (R.Left >= R.Right || R.Top >= R.Bottom) return false;
     const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
     const size_t AreaWidth = size_t(C.Area.Right - C.Area.Left);
-    TScreenDib Seen(Width, Height);
-    if (!Seen.Made()) return false;
-    ReadScreen(R, Seen);
-    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, Seen.Bits(), Width)) return false;
-    TScreenDib Want(Width, Height), Known(Width, Height);
-    if (!Want.Made() || !Known.Made()) return false;
-    ReadWindows(R, Want, Known);
-    std::vector<uint32_t> Closed, Under, Shown;
-    Closed.reserve(size_t(Width) * size_t(Height));
-    Under.reserve(Closed.capacity());
-    Shown.reserve(Closed.capacity());
+    const std::vector<uint32_t> Seen = ScreenPixelsOver(R);
+    if (Seen.empty()) return false;
+    if (C.Alpha == 255 && !ShowsAnEdgeOf(C, R, Seen.data(), Width)) return false;
+    const std::vector<uint32_t> Under = WindowPixelsOver(R);
+    if (Under.empty()) return false;
+    std::vector<uint32_t> Closed;
+    Closed.reserve(Seen.size());
     for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) {
+        for (int X = 0; X < Width; ++X)
             Closed.push_back(C.Pixels[size_t(R.Top - C.Area.Top + Y) * AreaWidth + size_t(R.Left - C.Area.Left + X)]);
-            Under.push_back(Known.Pixel(X, Y) ? Want.Pixel(X, Y) : NoScreenColor);
-            Shown.push_back(Seen.Pixel(X, Y));
-        }
     TClosedWindowPlace Place;
     Place.Closed = Closed.data();
     Place.Alpha = C.Alpha;
     Place.Under = Under.data();
-    Place.Seen = Shown.data();
+    Place.Seen = Seen.data();
     Place.Width = Width;
     Place.Height = Height;
     return ScreenShowsClosedWindow(Place);
 }
 
 struct TRepaint {
-    RECT Area;  // screen coordinates
+    bool Whole;  // only what waits to be painted
+    RECT Area;   // else this, screen coordinates
 };
 
 // A named callback: the 32-bit platform calls it by its own convention, which
 // a lambda's function pointer does not have.
-BOOL CALLBACK RepaintOver(HWND Wnd, LPARAM Data)
+BOOL CALLBACK RepaintWindow(HWND Wnd, LPARAM Data)
 {
-    const RECT& Area = reinterpret_cast<const TRepaint*>(Data)->Area;
-    RECT Window, Both;
-    if (!IsWindowVisible(Wnd) || IsIconic(Wnd) || !GetWindowRect(Wnd, &Window) ||
-        !IntersectRect(&Both, &Window, &Area))
+    const TRepaint& Repaint = *reinterpret_cast<const TRepaint*>(Data);
+    if (!IsWindowVisible(Wnd) || IsIconic(Wnd)) return TRUE;
+    if (Repaint.Whole) {
+        RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         return TRUE;
+    }
+    RECT Window, Both;
+    if (!GetWindowRect(Wnd, &Window) || !IntersectRect(&Both, &Window, &Repaint.Area)) return TRUE;
     // The update rectangle is in client coordinates; the frame is part of it.
     MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&Both), 2);
     RedrawWindow(Wnd, &Both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -195,18 +169,50 @@ BOOL CALLBACK RepaintOver(HWND Wnd, LPARAM Data)
 
 }  // namespace
 
-int ScreenPixelsBehind(const TRect& Area)
+TRect VirtualScreenRect()
 {
-    const TRect R = Intersection(Area, VirtualScreen());
-    if (R.Left >= R.Right || R.Top >= R.Bottom) return 0;
+    return TRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                 GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                 GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<uint32_t> ScreenPixelsOver(const TRect& R)
+{
     const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
-    TScreenDib Want(Width, Height), Known(Width, Height), Seen(Width, Height);
-    if (!ReadPlace(R, Want, Known, Seen)) return 0;
-    int Behind = 0;
+    if (Width <= 0 || Height <= 0) return {};
+    TScreenDib Seen(Width, Height);
+    if (!Seen.Made()) return {};
+    {
+        const TClientDC Screen(nullptr);
+        BitBlt(Seen.DC(), 0, 0, Width, Height, Screen, R.Left, R.Top, SRCCOPY);
+    }
+    GdiFlush();
+    std::vector<uint32_t> Pixels;
+    Pixels.reserve(size_t(Width) * size_t(Height));
     for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X)
-            if (Known.Pixel(X, Y) && Seen.Pixel(X, Y) != Want.Pixel(X, Y)) ++Behind;
-    return Behind;
+        for (int X = 0; X < Width; ++X) Pixels.push_back(Seen.Pixel(X, Y));
+    return Pixels;
+}
+
+std::vector<uint32_t> WindowPixelsOver(const TRect& R)
+{
+    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
+    if (Width <= 0 || Height <= 0) return {};
+    TScreenDib Want(Width, Height), Known(Width, Height);
+    if (!Want.Made() || !Known.Made()) return {};
+    ReadWindows(R, Want, Known);
+    std::vector<uint32_t> Pixels;
+    Pixels.reserve(size_t(Width) * size_t(Height));
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) Pixels.push_back(Known.Pixel(X, Y) ? Want.Pixel(X, Y) : NoScreenColor);
+    return Pixels;
+}
+
+void PaintThreadWindows(const TRect* Area)
+{
+    TRepaint Repaint{Area == nullptr, Area ? RECT{Area->Left, Area->Top, Area->Right, Area->Bottom} : RECT{}};
+    EnumThreadWindows(GetCurrentThreadId(), RepaintWindow, reinterpret_cast<LPARAM>(&Repaint));
+    GdiFlush();
 }
 
 void NoteWindowHiding(HWND Window)
@@ -221,12 +227,6 @@ void NoteWindowHiding(HWND Window)
     Closed.erase(std::remove_if(Closed.begin(), Closed.end(),
                                 [&](const TClosedWindow& C) { return C.Press != Press || Now - C.Tick > KeptFor; }),
                  Closed.end());
-    MONITORINFO Monitor{};
-    Monitor.cbSize = sizeof Monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&WR, MONITOR_DEFAULTTONEAREST), &Monitor) &&
-        WR.left <= Monitor.rcMonitor.left && WR.top <= Monitor.rcMonitor.top && WR.right >= Monitor.rcMonitor.right &&
-        WR.bottom >= Monitor.rcMonitor.bottom)
-        return;
     TClosedWindow C;
     C.Area = TRect{WR.left, WR.top, WR.right, WR.bottom};
     C.Press = Press;
@@ -300,11 +300,7 @@ bool WaitUntilClosedWindowsGone(unsigned Ms, const std::function<unsigned()>& Cl
         // The display's exposure of the place may be lost or come late: the
         // windows there are painted again, at once and then once a second.
         if (!EverRepainted || At - Repainted >= 1000) {
-            for (const TClosedWindow& C : Closed) {
-                TRepaint Over{RECT{C.Area.Left, C.Area.Top, C.Area.Right, C.Area.Bottom}};
-                EnumThreadWindows(GetCurrentThreadId(), RepaintOver, reinterpret_cast<LPARAM>(&Over));
-            }
-            GdiFlush();
+            for (const TClosedWindow& C : Closed) PaintThreadWindows(&C.Area);
             Repainted = At;
             EverRepainted = true;
         }

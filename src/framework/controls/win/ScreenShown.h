@@ -12,23 +12,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "framework/runtime/Types.h"
 
 struct HWND__;
 
-// How many pixels under Area (screen coordinates) the screen shows otherwise
-// than the windows there hold them: at each point the topmost visible
-// top-level window of this process, its own pixels within its window region.
-// Points of no window, of another process's window or of a layered one (which
-// the screen shows blended) are not compared.
-int ScreenPixelsBehind(const TRect& Area);
+// The virtual screen: every monitor together (screen coordinates).
+TRect VirtualScreenRect();
 
-// A top-level window of the program is going out of sight (hidden, or
-// destroyed while shown): its place and its own pixels are kept with the
-// user's press it answers (UserPressCount), until the next press. A window
-// that covers its whole monitor (a frozen screen of a capture or a pick) is
-// not kept: it showed the screen itself, or covered all of it.
+// What the screen shows over R (screen coordinates), pixels 0x00RRGGBB row by
+// row from the top; empty when it cannot be read.
+std::vector<uint32_t> ScreenPixelsOver(const TRect& R);
+
+// What the windows hold over R, as ScreenPixelsOver gives the screen: at each
+// point the topmost visible top-level window of this process, its own pixels
+// within its window region; NoScreenColor (ClosedWindowPixels.h) where another
+// process's window, a layered one (the screen shows it blended) or no window
+// is on top.
+std::vector<uint32_t> WindowPixelsOver(const TRect& R);
+
+// Paints now, in each visible window of this thread, what waits to be painted;
+// with an Area (screen coordinates), first marks what the window has there,
+// its frame too, to be painted again. What was painted reaches the display
+// when the thread next waits for messages.
+void PaintThreadWindows(const TRect* Area = nullptr);
+
+// A drop-down or menu of the program that a command is chosen from is going
+// out of sight (hidden, or destroyed while shown): its place and its own
+// pixels are kept with the user's press it answers (UserPressCount), until
+// the next press. Only such windows are noted (TWinControl::IsCommandPopup):
+// the copy would cost every other window's hide.
 void NoteWindowHiding(HWND__* Window);
 
 // Waits until the screen no longer shows the windows that went out of sight

@@ -160,6 +160,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
+    bool IsCommandPopup() const override { return true; }
     void Paint() override {}
     // The control's mouse-up beside the window's own, which takes no shift state.
     using TCustomControl::MouseUp;
@@ -425,6 +426,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
+    bool IsCommandPopup() const override { return true; }
     void Paint() override;
 
 private:

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "framework/controls/win/Forms.h"
-#include "framework/controls/win/ScreenShown.h"
 #include "framework/runtime/Threads.h"
 
 #include "DisplayBound.h"
+#include "ScreenBehind.h"
 
 namespace guitest {
 
@@ -465,10 +465,6 @@ inline std::unique_ptr<TDib> ReadScreen(const TRect& R)
     ReleaseDC(nullptr, Screen);
     return Dib;
 }
-
-// How many pixels under R (screen coordinates) the screen shows otherwise
-// than the windows there hold them (the program's own routine).
-using ::ScreenPixelsBehind;
 
 // Handles messages until the screen under R shows what the windows there
 // hold, or about Ms milliseconds have passed (then says so on the error

@@ -29,12 +29,17 @@ protected:
 } // namespace
 
 // The tests' queue commands say whether the queue took them: a check that the
-// queue now refuses jobs passed however the command ended.
+// queue now refuses jobs passed however the command ended. Every test's host
+// commands give the status they ended with (an exit in the command too), and
+// a failure is told as soon as it ends.
 TEST_F(PrinterQueue, AQueueCommandThatFailsSaysSo)
 {
     EXPECT_TRUE(RunAndWait(u"cupsaccept " + Env("LM_PRINT_QUEUE")));
     EXPECT_FALSE(RunAndWait(u"cupsreject LmNoSuchQueue"));
     EXPECT_FALSE(RunAndWait(u"(exit 3)"));
+    EXPECT_EQ(hostcommand::RunOnHost(L"exit 3", {}, 20000), 3);
+    EXPECT_EQ(hostcommand::RunOnHost(L"true; false", {}, 20000), 1);
+    EXPECT_EQ(hostcommand::RunOnHost(L"sleep 5", {}, 300), -1) << "a command still running counts as ended";
 }
 
 TEST_F(PrinterQueue, ListsTheQueueAsTheDefault)
