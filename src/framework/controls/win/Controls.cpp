@@ -1900,7 +1900,7 @@ void TWinControl::Dispatch(TMessage& Message)
         // windows under it, which the display shows late: a reader of the
         // screen that its command starts waits for it, by the pixels it showed.
         if (const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-            Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle && IsCommandPopup())
+            Pos && (Pos->flags & SWP_HIDEWINDOW) && FHandle && dynamic_cast<const TCommandPopup*>(this))
             NoteWindowHiding(FHandle);
         WMWindowPosChanging(Message);
         return;

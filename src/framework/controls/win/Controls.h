@@ -982,10 +982,6 @@ protected:
     virtual void WMNCXButtonDblClk(TWMMouse& Message);
     virtual void WMSysCommand(TMessage& Message);
     virtual void WMWindowPosChanging(TMessage& Message);
-    // A drop-down or menu that a command is chosen from: as it goes out of
-    // sight its pixels are kept for a reader of the screen that the command
-    // may start (ScreenShown.h). No other window pays for the copy.
-    virtual bool IsCommandPopup() const { return false; }
     virtual void WMGetDlgCode(TMessage& Message);
     // The menu key's release or Shift+F10: a WM_CONTEXTMENU from the
     // keyboard to this control (true: the key was that request).

@@ -41,9 +41,15 @@ void PaintThreadWindows(const TRect* Area = nullptr);
 // A drop-down or menu of the program that a command is chosen from is going
 // out of sight (hidden, or destroyed while shown): its place and its own
 // pixels are kept with the user's press it answers (UserPressCount), until
-// the next press. Only such windows are noted (TWinControl::IsCommandPopup):
-// the copy would cost every other window's hide.
+// the next press. Only such windows are noted (those of a TCommandPopup
+// class): the copy would cost every other window's hide.
 void NoteWindowHiding(HWND__* Window);
+
+// Marks a window class as a drop-down or menu that a command is chosen from.
+class TCommandPopup {
+protected:
+    virtual ~TCommandPopup() = default;
+};
 
 // Waits until the screen no longer shows the windows that went out of sight
 // in answer to the user's last press (the drop-down or menu a command was

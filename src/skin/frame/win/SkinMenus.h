@@ -15,6 +15,7 @@
 #include "framework/controls/win/Forms.h"
 #include "framework/controls/win/ImgList.h"
 #include "framework/controls/win/Menus.h"
+#include "framework/controls/win/ScreenShown.h"
 #include "skin/controls/win/SkinMenuHooks.h"
 #include "skin/frame/SkinFormFade.h"
 #include "skin/frame/SkinMenuCore.h"
@@ -81,7 +82,7 @@ private:
 
 // ---------------------------------------------------------------------------
 // The window of one open level.
-class TsfSkinPopupWindow : public TCustomControl {
+class TsfSkinPopupWindow : public TCustomControl, public TCommandPopup {
 public:
     TsfSkinPopupWindow(TComponent* AOwner, TsfSkinMenu* AParentMenu, TsfDataSkinPopupWindow* AData,
                        bool SupportDirectlyMouseUp);
@@ -160,7 +161,6 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
-    bool IsCommandPopup() const override { return true; }
     void Paint() override {}
     // The control's mouse-up beside the window's own, which takes no shift state.
     using TCustomControl::MouseUp;
@@ -401,7 +401,7 @@ private:
 
 using TMouseMoveItemIndexChangedEvent = TEvent<TObject* /*Sender*/, Integer /*Index*/>;
 
-class TsfSkinImagesMenuPopupWindow : public TCustomControl {
+class TsfSkinImagesMenuPopupWindow : public TCustomControl, public TCommandPopup {
 public:
     explicit TsfSkinImagesMenuPopupWindow(TsfSkinImagesMenu* AOwner);
     ~TsfSkinImagesMenuPopupWindow() override;
@@ -426,7 +426,6 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
-    bool IsCommandPopup() const override { return true; }
     void Paint() override;
 
 private:
