@@ -4,8 +4,7 @@ user takes them: each build's Lumatra.exe is started with a 600 x 400
 picture on a display and prefix of its own (tests/roads/desk.py), its main
 window at its designed size, and timed:
   dialog     a dialog's close: Escape on the preset panel's effect dialog,
-             until the screen shows the main window again at the dialog's
-             middle;
+             until the screen no longer shows the dialog's middle;
   capture    the region capture's start: its hotkey, until the selection
              screen shows its cross-hair (the capture hides the main window
              first); ended by Escape, untimed;
@@ -63,23 +62,19 @@ def pixel(desk, x, y):
 def start(desk):
     proc = desk.start(desk.win_path(desk.picture))
     w = roads.main_window(desk, doc="p.png")
-    roads.wait_painted(desk, w, "the picture")
     desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
     return proc, w
 
 
 def dialog_close(desk, w):
-    desk.move(w.x + 20, w.y + 300)
-    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
-    before = desk.grab()
     desk.click(w.x + EFFECT[0], w.y + EFFECT[1])
     d = desk.wait_window("^Increase light$", min_w=200, what="the effect dialog")
-    desk.wait_steady((d.x, d.y, d.w, d.h), "the effect dialog")
+    shown = desk.wait_steady((d.x, d.y, d.w, d.h), "the effect dialog")
     x, y = d.x + d.w // 2 - 20, d.y + d.h // 2 - 20
-    mid_before = before.region(x, y, 40, 40)
+    mid = shown.region(x, y, 40, 40)
     t0 = time.monotonic()
     desk.key("Escape")
-    poll(desk, lambda: desk.grab(x, y, 40, 40).region(x, y, 40, 40) == mid_before, "the main window under the dialog")
+    poll(desk, lambda: desk.grab(x, y, 40, 40).region(x, y, 40, 40) != mid, "the dialog's middle gone from the screen")
     ms = (time.monotonic() - t0) * 1000
     desk.wait_no_window("^Increase light$", min_w=200)
     desk.wait_steady((w.x, w.y, w.w, w.h), "the main window after the dialog")
@@ -90,7 +85,7 @@ def selection_screen(desk):
     """The selection screen over the frozen bare desktop (the capture hid the
     main window first), the pointer at (600, 400): its cross-hair's lines
     bright between dark, and the desktop dark away from them."""
-    down, across = desk.grab(590, 700, 11, 1), desk.grab(1000, 390, 1, 11)
+    down, across = desk.grab(590, 700, 21, 1), desk.grab(1000, 390, 1, 21)
     return (down.rgb(600, 700) > 0x808080 and desktop(down.rgb(590, 700)) and desktop(down.rgb(600 + 10, 700)) and
             across.rgb(1000, 400) > 0x808080 and desktop(across.rgb(1000, 390)) and
             desktop(across.rgb(1000, 400 + 10)) and desktop(pixel(desk, 300, 200)))

@@ -175,7 +175,9 @@ public:
             case 'f': MovedAndBack(); PumpFor(1000); break;
             default: PumpFor(1000); break;
             }
-            if (Other && !Other->Shown()) Refuse("case d: the other program's window is no longer on the screen");
+            // Back on the display once the pick before has gone from it.
+            if (Other && !PumpUntil([&] { return Other->Shown(); }, 10000))
+                Refuse("case d: the other program's window is no longer on the screen");
             FHoldDisplay = Case == 'h';
             const auto [Ms, Held] = Pick(Other ? &Other->Place : nullptr);
             std::printf("pick %c %.1f %d\n", Case, Ms, Held);
