@@ -84,10 +84,8 @@ inline bool RunAndWait(const String& CommandLine)
     STARTUPINFOW Si = {};
     Si.cb = sizeof(Si);
     PROCESS_INFORMATION Pi = {};
-    // In a subshell of its own: an exit in the command ends that, not the
-    // shell that writes the mark.
-    String Cmd = u"Z:\\bin\\sh -c \"(" + CommandLine + u"); echo $? >" + Mark + u".part && mv " + Mark +
-                 u".part " + Mark + u"\"";
+    String Cmd = u"Z:\\bin\\sh -c \"" + CommandLine + u"; echo $? >" + Mark + u".part && mv " + Mark + u".part " +
+                 Mark + u"\"";
     if (!CreateProcessW(nullptr, const_cast<wchar_t*>(WStr(Cmd)), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &Si, &Pi))
         return false;
