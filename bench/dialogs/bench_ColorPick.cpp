@@ -10,7 +10,8 @@
 //   b  the pick before ended 13 to 14 s earlier
 //   c  1 to 1.5 s after a capture's full-screen selection window ended by Escape
 //   d  another program's window (a plain client of the display) over the
-//      window inside the drop-down's place
+//      window inside the drop-down's place, started anew for each pick (the
+//      window the pick hands the keys back to comes over it)
 //   e  1 s after a dialog over the drop-down's place closed
 //   f  1 s after the window was moved away and back
 //   h  the display holds the drop-down's pixels over the window until a
@@ -164,7 +165,6 @@ public:
     {
         if (!FDialog) Build();
         std::unique_ptr<TOther> Other;
-        if (Case == 'd') Other = std::make_unique<TOther>(OtherPlace());
         // The first pick of a case comes after the case's own set-up, as the others.
         for (int I = 0; I < Picks; ++I) {
             switch (Case) {
@@ -175,9 +175,12 @@ public:
             case 'f': MovedAndBack(); PumpFor(1000); break;
             default: PumpFor(1000); break;
             }
-            // Back on the display once the pick before has gone from it.
-            if (Other && !PumpUntil([&] { return Other->Shown(); }, 10000))
-                Refuse("case d: the other program's window is no longer on the screen");
+            // The other window anew for each pick: the window the pick hands
+            // the keys back to comes over it on the display.
+            if (Case == 'd') {
+                Other.reset();
+                Other = std::make_unique<TOther>(OtherPlace());
+            }
             FHoldDisplay = Case == 'h';
             const auto [Ms, Held] = Pick(Other ? &Other->Place : nullptr);
             std::printf("pick %c %.1f %d\n", Case, Ms, Held);
