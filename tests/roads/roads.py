@@ -1138,6 +1138,10 @@ def road_gallery_batch_print(desk):
     desk.wait_window("^My Pictures >> Decorations", min_w=400, what="the cliparts brought in")
     g = desk.wait_window("^My Pictures >> Decorations", min_w=400)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery window")
+    # The set-up's window held the keys; Wine's own request for them may be
+    # dated before the Enter that closed it and be ignored, and the menu
+    # below is driven by keys.
+    desk.give_keyboard(g, "the gallery window taking the keyboard")
     desk.shot("gallery")
     # A category of our own: the category menu's second item makes a child of
     # "My Pictures" and opens its name for typing.

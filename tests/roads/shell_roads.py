@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import roads  # noqa: E402
 from desk import SCREEN_H, SCREEN_W, RoadFailure  # noqa: E402
 from roads import (EN_TITLE, GREEN, RED, STRIP_TILE, canvas_rect, dismiss_message, main_window,  # noqa: E402
-                   make_picture, read, tray_exit, wait_colours)
+                   make_picture, message_box, read, tray_exit, wait_colours)
 
 # The tables the program keeps in the profile's data folder.
 SETTINGS_FILES = ["Config.db", "OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db",
@@ -99,6 +99,7 @@ def road_exit_after_gallery(desk):
     desk.click(w.x + 1128, w.y + 79)
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
+    desk.give_keyboard(f, "the gallery folder set-up taking the keyboard")
     desk.key("Return")
     # Whichever category the gallery folder on the test drive last showed.
     g = desk.wait_window("^My Pictures >> ", min_w=400, what="the gallery window")
@@ -129,8 +130,7 @@ def road_exit_after_capture(desk):
     # The exit asks about the capture, with the editor shown; Cancel keeps it.
     for answer, ends in (("Escape", False), ("n", True)):
         tray_exit(desk)
-        q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
-        desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+        message_box(desk, "^Image Editor - " + EN_TITLE, "the save question")
         desk.shot(f"save-question-{answer}")
         desk.key(answer)
         if not ends:
@@ -230,8 +230,7 @@ def road_capture_during_drag(desk):
     _, menu = tray_menu_with_window_in_place(desk, w, place, "after the region capture")
     # Exit from the tray: the capture's document is not saved.
     desk.click(menu[0] + 40, menu[1] + menu[3] - 12)
-    q = desk.wait_window("^Image Editor - " + EN_TITLE, min_w=200, what="the save question")
-    desk.wait_steady((q.x, q.y, q.w, q.h), "the save question")
+    message_box(desk, "^Image Editor - " + EN_TITLE, "the save question")
     desk.key("n")
     ended_cleanly(desk, main, "the exit after the captures during a drag")
 
