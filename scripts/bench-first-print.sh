@@ -28,7 +28,7 @@ title=${LM_PRINT_TITLE:-"a session's first print"}
 digits=${LM_PRINT_DIGITS:-1}
 
 # The earlier tree gets the benchmark as it is here.
-lm_bench_earlier "$earlier" "$bench" "bench/dialogs/$bench.cpp" bench/BenchProgram.h
+lm_bench_earlier "$earlier" "$bench" "bench/dialogs/$bench.cpp" bench/BenchProgram.h tests/HostCommand.h
 lm_bench_win64 "$bench"
 lm_bench_display
 cups=$dir/$name-cups

@@ -1,7 +1,10 @@
 // A command of the host's shell, run from a Windows test or benchmark under
 // Wine. Wine starts a host program without a process to wait for: the
 // command's end is a mark file that holds its exit status, written aside and
-// renamed, so that it is never read half written.
+// renamed, so that it is never read half written. Every test and benchmark
+// starts host programs here: the process information Wine gives back for one
+// holds no handles of it, only what its memory held (a handle value of this
+// process's own, once its standard output), so none of it is closed.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +23,8 @@ inline bool StartOnHost(const std::wstring& CommandLine)
     STARTUPINFOW Start{};
     Start.cb = sizeof Start;
     PROCESS_INFORMATION Process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
-                        &Process))
-        return false;
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    return true;
+    return CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
+                          &Process) != FALSE;
 }
 
 // Runs CommandLine in the host's shell and gives its exit status once it has
@@ -51,10 +50,13 @@ inline int RunOnHost(const std::wstring& CommandLine, const std::function<void()
         return -1;
     const DWORD Start = GetTickCount();
     for (;;) {
-        if (WhileWaiting)
+        if (WhileWaiting) {
             WhileWaiting();
-        else
+            // Until the next message or a moment: the mark is looked for again.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        } else {
             Sleep(10);
+        }
         if (FILE* F = _wfopen(WinMark.c_str(), L"rb")) {
             int Status = -1;
             const bool Read = std::fscanf(F, "%d", &Status) == 1;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "BenchProgram.h"
+#include "HostCommand.h"
 #include "WinTiming.h"
 #include "Component/Raster32/win/Ras32_GDI.h"
 #include "dialogs/win/ImagePrintForm.h"
@@ -24,36 +25,11 @@
 
 namespace {
 
-// Runs a shell command line (a Linux program Wine starts without a process
-// to wait for) until the mark file it leaves says it ended; its status.
+// Runs a shell command line (a Linux program) until it has ended; whether its
+// status was 0.
 bool RunAndWait(const String& CommandLine)
 {
-    const String Mark = u"/tmp/lm_bench_printstates_" + IntToStr(Integer(GetCurrentProcessId())) + u".done";
-    String WineMark = u"Z:" + Mark;
-    for (Char& C : WineMark)
-        if (C == u'/') C = u'\\';
-    DeleteFileW(WStr(WineMark));
-    const String Cmd =
-        u"Z:\\bin\\sh -c \"" + CommandLine + u"; echo $? >" + Mark + u".part && mv " + Mark + u".part " + Mark + u"\"";
-    STARTUPINFOW Si = {};
-    Si.cb = sizeof(Si);
-    PROCESS_INFORMATION Pi = {};
-    if (!CreateProcessW(nullptr, const_cast<wchar_t*>(WStr(Cmd)), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Si,
-                        &Pi))
-        return false;
-    CloseHandle(Pi.hThread);
-    CloseHandle(Pi.hProcess);
-    for (int Tries = 0; Tries < 600; ++Tries) {
-        if (FILE* F = _wfopen(WStr(WineMark), L"rb")) {
-            int Status = -1;
-            const bool Read = std::fscanf(F, "%d", &Status) == 1;
-            std::fclose(F);
-            DeleteFileW(WStr(WineMark));
-            return Read && Status == 0;
-        }
-        Sleep(50);
-    }
-    return false;
+    return hostcommand::RunOnHost(std::wstring(WStr(CommandLine))) == 0;
 }
 
 std::unique_ptr<TfrmImagePrint> OpenDialog(String& Said)

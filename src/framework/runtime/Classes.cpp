@@ -582,7 +582,12 @@ void SaveFileAtomically(const String& FileName, const std::function<void(TStream
 {
     // Through a link, the file it leads to changes, its temporary beside it,
     // and the link stays.
-    const String Target = SaveTargetName(FileName);
+    SaveFileAtomicallyAt(SaveTargetName(FileName), FileName, Write);
+}
+
+void SaveFileAtomicallyAt(const String& Target, const String& FileName,
+                          const std::function<void(TStream* Stream)>& Write)
+{
     TSaveTemporary Temp(Target);
     std::unique_ptr<TFileStream> File;
     try {

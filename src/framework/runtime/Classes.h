@@ -218,6 +218,11 @@ private:
 // cannot be made (FolderDenied when the system denies it: the folder takes no
 // new file) or cannot replace it, EWriteError when writing fails.
 void SaveFileAtomically(const String& FileName, const std::function<void(TStream* Stream)>& Write);
+// The same save of a name already resolved (Target: the file itself, as
+// SaveTargetName gives it, or a temporary of the caller's own beside it), no
+// link looked for again; failures name FileName.
+void SaveFileAtomicallyAt(const String& Target, const String& FileName,
+                          const std::function<void(TStream* Stream)>& Write);
 // Why the rename that just failed could not replace or move FileName: the
 // system's last failure (LastFileFault), with a folder at the name and a file
 // another program holds told apart (the system may call both denied).

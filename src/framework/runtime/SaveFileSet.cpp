@@ -50,7 +50,8 @@ void SaveFilesAtomically(const std::vector<TFileToSave>& Files)
     auto Remove = ScopeExit([&] {
         for (const TStep& S : Steps) DeleteFile(S.Temp);
     });
-    for (const TStep& S : Steps) SaveFileAtomically(S.Temp, S.File->Write);
+    // The temporaries are this save's own names beside the targets found above.
+    for (const TStep& S : Steps) SaveFileAtomicallyAt(S.Temp, S.Temp, S.File->Write);
     // Renames within one folder need no room on the disk; the ones done are
     // undone, newest first, when one fails.
     size_t Placed = 0;

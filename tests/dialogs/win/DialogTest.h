@@ -66,23 +66,20 @@ inline void Click(const TPoint& P)
     guitest::Pump();
 }
 
-// Clicks the control as a user does until Done shows the click took effect,
-// and says whether it did. Each try waits until the control is what the
-// pointer finds at its centre (a window shown over it goes first). A click is
-// sent once and its arrival at this thread waited for: a press and release
-// the control took were the program's to act on, and are not sent again (their
-// effect is waited for the whole bound). On
-// a loaded machine a click on a dialog just shown now and then goes by: when
-// the press did not reach the control (the button never went down), it is
-// clicked again, as a user whose click did nothing does (three tries in all).
-// A failure names what the pointer found there, instead of the test waiting
-// for ever (a dialog whose closing click went by).
+// Clicks a screen point over Target (a window, or one of its controls) as a
+// user does until Done shows the click took effect, and says whether it did.
+// Each try waits until Target is what the pointer finds there (a window shown
+// over it goes first). A click is sent once and its arrival at this thread
+// waited for: a press and release Target took were the program's to act on,
+// and are not sent again (their effect is waited for the whole bound). On a
+// loaded machine a click on a dialog just shown now and then goes by: when the
+// press did not reach Target (the button never went down), it is clicked
+// again, as a user whose click did nothing does (three tries in all). A
+// failure names what the pointer found there, instead of the test waiting for
+// ever (a dialog whose closing click went by).
 template <class F>
-bool ClickUntil(TControl* C, F Done, const char* What = "the click")
+bool ClickAtUntil(const TPoint& P, HWND Target, F Done, const char* What = "the click")
 {
-    auto* Own = dynamic_cast<TWinControl*>(C);
-    const HWND Target = Own ? Own->Handle() : C->Parent()->Handle();
-    const TPoint P = ScreenCentre(C);
     std::string Went;
     for (int Try = 0; Try < 3; ++Try) {
         if (Try > 0 && !IsWindowVisible(Target)) break;
@@ -114,6 +111,14 @@ bool ClickUntil(TControl* C, F Done, const char* What = "the click")
     ADD_FAILURE() << "timed out waiting for the effect of " << What << Went << "; the pointer finds "
                   << guitest::WindowAt(P);
     return false;
+}
+
+// ... at the centre of a control.
+template <class F>
+bool ClickUntil(TControl* C, F Done, const char* What = "the click")
+{
+    auto* Own = dynamic_cast<TWinControl*>(C);
+    return ClickAtUntil(ScreenCentre(C), Own ? Own->Handle() : C->Parent()->Handle(), Done, What);
 }
 
 // A click that ends Form's modal loop: it takes effect once the form has its

@@ -11,6 +11,7 @@
 #include "../../framework/controls/win/ModalDriver.h"
 #include "ChildProcess.h"
 #include "DialogTest.h"
+#include "HostCommand.h"
 #include "dialogs/win/ShowColorForm.h"
 #include "framework/controls/win/StdCtrls.h"
 #include "skin/controls/win/sfColorCtrls.h"
@@ -76,27 +77,12 @@ TEST(Child, OtherProgram)
 
 namespace {
 
-// Runs Script in the host's shell and, when Wait, waits until it has run.
-// The platform does not wait for a program of the host: its end is a file.
+// Runs Script in the host's shell and, when Wait, waits until it has run
+// (handling this thread's messages) and says whether it succeeded.
 bool OnHost(const std::wstring& Script, bool Wait = true)
 {
-    const std::wstring Name = L"lm_onhost_" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring File = L"Z:\\tmp\\" + Name;
-    DeleteFileW(File.c_str());
-    std::wstring Command = L"Z:\\bin\\sh -c \"" + Script + (Wait ? L" && touch /tmp/" + Name : L"") + L"\"";
-    STARTUPINFOW Start{};
-    Start.cb = sizeof Start;
-    PROCESS_INFORMATION Process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
-                        &Process))
-        return false;
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    if (!Wait) return true;
-    const bool Done =
-        guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; });
-    DeleteFileW(File.c_str());
-    return Done;
+    if (!Wait) return hostcommand::StartOnHost(Script);
+    return hostcommand::RunOnHost(Script, [] { guitest::Pump(); }, guitest::DisplayBound) == 0;
 }
 
 // Input through the X display, as the user's mouse gives it (xdotool, one of

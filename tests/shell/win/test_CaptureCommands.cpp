@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "HostCommand.h"
 #include "MainWindowFixture.h"
 #include "SaveFaults.h"
 
@@ -41,25 +42,15 @@ namespace {
 
 // The display as the X server holds it, read by a program outside the
 // platform layer (ImageMagick's import, one of the test machine's tools), as
-// 0xRRGGBB rows; empty when it could not be read. The platform does not wait
-// for a program of the host, so the picture is written under another name
-// and renamed when whole.
+// 0xRRGGBB rows; empty when it could not be read.
 std::vector<DWORD> ReadDisplayFromX(int& Width, int& Height)
 {
     Width = Height = 0;
     const std::wstring Name = L"lm_xshot_" + std::to_wstring(GetCurrentProcessId()) + L".ppm";
     const std::wstring File = L"Z:\\tmp\\" + Name;
     DeleteFileW(File.c_str());
-    std::wstring Command = L"Z:\\bin\\sh -c \"/usr/bin/import -window root -depth 8 ppm:/tmp/" + Name + L".part && mv /tmp/" +
-                           Name + L".part /tmp/" + Name + L"\"";
-    STARTUPINFOW Start{};
-    Start.cb = sizeof Start;
-    PROCESS_INFORMATION Process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start, &Process))
+    if (hostcommand::RunOnHost(L"/usr/bin/import -window root -depth 8 ppm:/tmp/" + Name, [] { guitest::Pump(); }) != 0)
         return {};
-    CloseHandle(Process.hThread);
-    CloseHandle(Process.hProcess);
-    if (!guitest::PumpUntil([&] { return GetFileAttributesW(File.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000)) return {};
     FILE* F = _wfopen(File.c_str(), L"rb");
     if (!F) return {};
     std::vector<DWORD> Pixels;

@@ -39,13 +39,16 @@ TEST_F(ScreenSnapFormTest, TwoPressesMarkTheRectangleWithBothCornerPixels)
     F->FBitmap = &Result;
     F->SnapScreen(false);
     F->SetSnapMode(smRect, 0, 0);
-    WhenModal(F, [] {
+    WhenModal(F, [F] {
         guitest::MovePointer(TPoint{10, 10});
         guitest::LeftButton(true);
         guitest::Pump();
         guitest::LeftButton(false);
         guitest::Pump();
-        Click(TPoint{5, 20});
+        // The second corner ends the selection.
+        if (!ClickAtUntil(TPoint{5, 20}, F->Handle(), [F] { return F->ModalResult() != mrNone; },
+                          "the click on the second corner"))
+            F->SetModalResult(mrAbort);
     });
     EXPECT_EQ(F->ShowModal(), mrOk);
     ASSERT_EQ(Result.Width(), 6);

@@ -525,8 +525,13 @@ class TMessageBoxCatcher {
 public:
     // How a box is closed: at once (an OK posted to it), or as a user closes
     // it: a mouse button still held is let go first (the release reaches
-    // whatever the box lets it reach), then Enter is typed; OK is posted
-    // should the key not have closed it within two seconds.
+    // whatever the box lets it reach), then Enter is typed once. Where the
+    // key went is followed on the box's own loop: taken there, it closes the
+    // box; still in the queue, it is on its way; taken by another program's
+    // window that took the activation, the box asks for it back and Enter is
+    // sent again. Enter taken without closing the box, or never arriving
+    // within the display's bound, fails the test (the box is then closed by
+    // a posted OK, so that the test goes on).
     enum TClose { Posted, ByInput };
     struct TBox {
         std::wstring Caption;
@@ -541,9 +546,11 @@ public:
         Current = this;
         FHook = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
         FInitHook = SetWindowsHookExW(WH_CALLWNDPROCRET, InitProc, nullptr, GetCurrentThreadId());
+        if (Close == ByInput) FKeyHook = SetWindowsHookExW(WH_GETMESSAGE, KeyTaken, nullptr, GetCurrentThreadId());
     }
     ~TMessageBoxCatcher()
     {
+        if (FKeyHook) UnhookWindowsHookEx(FKeyHook);
         UnhookWindowsHookEx(FInitHook);
         UnhookWindowsHookEx(FHook);
         Current = nullptr;
@@ -582,22 +589,65 @@ private:
     }
     static void CloseByInput(HWND Box)
     {
-        INPUT In[3] = {};
-        UINT N = 0;
         if (GetKeyState(VK_LBUTTON) < 0) {
-            In[N].type = INPUT_MOUSE;
-            In[N++].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            INPUT Up = {};
+            Up.type = INPUT_MOUSE;
+            Up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(1, &Up, sizeof(INPUT));
         }
-        In[N].type = In[N + 1].type = INPUT_KEYBOARD;
-        In[N].ki.wVk = In[N + 1].ki.wVk = VK_RETURN;
-        In[N + 1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(N + 2, In, sizeof(INPUT));
-        SetTimer(Box, 1, 2000, CloseLate);
+        Current->FEnter = TEnter{Box};
+        SendEnter();
+        // A poll on the box's loop: its timer stops when the box goes.
+        SetTimer(Box, 1, 10, FollowEnter);
     }
-    static void CALLBACK CloseLate(HWND Wnd, UINT, UINT_PTR Id, DWORD)
+    static void SendEnter()
     {
-        KillTimer(Wnd, Id);
-        PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
+        INPUT In[2] = {};
+        In[0].type = In[1].type = INPUT_KEYBOARD;
+        In[0].ki.wVk = In[1].ki.wVk = VK_RETURN;
+        In[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        TEnter& E = Current->FEnter;
+        E.PressesBefore = Current->FEnterPresses;
+        E.SentAt = GetTickCount();
+        ++E.Sent;
+        SendInput(2, In, sizeof(INPUT));
+    }
+    static void CALLBACK FollowEnter(HWND Box, UINT, UINT_PTR Id, DWORD)
+    {
+        TMessageBoxCatcher* C = Current;
+        if (!C || C->FEnter.Box != Box) {
+            KillTimer(Box, Id);
+            return;
+        }
+        TEnter& E = C->FEnter;
+        const auto GiveUp = [&](const char* Why) {
+            KillTimer(Box, Id);
+            ADD_FAILURE() << Why << " (the box \"" << UTF8Encode(FromWStr(C->FBoxes.back().Caption.c_str())) << "\")";
+            PostMessageW(Box, WM_COMMAND, IDOK, 0);
+        };
+        // The box's loop handles a key as it takes it: a timer after it
+        // means the key left the box up.
+        if (C->FEnterPresses > E.PressesBefore) return GiveUp("Enter reached the box and did not close it");
+        if (KeyQueued()) return;
+        if (E.AskedBack) {
+            if (GetForegroundWindow() != Box) return;
+            E.AskedBack = false;
+            std::fprintf(stderr, "Enter sent again: another program's window took the activation on its way\n");
+            return SendEnter();
+        }
+        if (TActivationRecord::TakenByAnotherProgram() && E.Sent < 2) {
+            E.AskedBack = true;
+            SetForegroundWindow(Box);
+            return;
+        }
+        if (GetTickCount() - E.SentAt > DisplayBound) GiveUp("Enter never reached the box");
+    }
+    static LRESULT CALLBACK KeyTaken(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        if (Code == HC_ACTION && (WParam & PM_REMOVE) && Current && M->message == WM_KEYDOWN && M->wParam == VK_RETURN)
+            ++Current->FEnterPresses;
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     // The platform lays a box out in its WM_INITDIALOG, after its activation.
     static LRESULT CALLBACK InitProc(int Code, WPARAM WParam, LPARAM LParam)
@@ -618,9 +668,22 @@ private:
         return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     static inline TMessageBoxCatcher* Current = nullptr;
+    // The Enter that closes a box by input: how many were sent, the presses
+    // this thread had taken before the last, when it went, and whether the
+    // box asked for the activation back.
+    struct TEnter {
+        HWND Box = nullptr;
+        int Sent = 0;
+        int PressesBefore = 0;
+        DWORD SentAt = 0;
+        bool AskedBack = false;
+    };
     TClose FClose;
     HHOOK FHook;
     HHOOK FInitHook;
+    HHOOK FKeyHook = nullptr;
+    int FEnterPresses = 0;
+    TEnter FEnter;
     std::vector<TBox> FBoxes;
 };
 

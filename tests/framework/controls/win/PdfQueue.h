@@ -74,34 +74,10 @@ inline const String& RunMark()
 }
 
 // Runs a shell command line and says whether it succeeded (its exit status
-// was 0). Its own start and mark, not hostcommand::RunOnHost: the main window's
-// save test through host links ended its process inside that helper, a fault
-// not yet found.
+// was 0).
 inline bool RunAndWait(const String& CommandLine)
 {
-    const String Mark = u"/tmp/lm_printtest_" + RunMark() + u".done";
-    DeleteFileW(WStr(WinePath(Mark)));
-    STARTUPINFOW Si = {};
-    Si.cb = sizeof(Si);
-    PROCESS_INFORMATION Pi = {};
-    String Cmd = u"Z:\\bin\\sh -c \"" + CommandLine + u"; echo $? >" + Mark + u".part && mv " + Mark + u".part " +
-                 Mark + u"\"";
-    if (!CreateProcessW(nullptr, const_cast<wchar_t*>(WStr(Cmd)), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &Si, &Pi))
-        return false;
-    CloseHandle(Pi.hThread);
-    CloseHandle(Pi.hProcess);
-    for (int Tries = 0; Tries < 600; ++Tries) {
-        if (FILE* F = _wfopen(WStr(WinePath(Mark)), L"rb")) {
-            int Status = -1;
-            const bool Read = std::fscanf(F, "%d", &Status) == 1;
-            std::fclose(F);
-            DeleteFileW(WStr(WinePath(Mark)));
-            return Read && Status == 0;
-        }
-        Sleep(50);
-    }
-    return false;
+    return hostcommand::RunOnHost(std::wstring(WStr(CommandLine))) == 0;
 }
 
 // Renders every page of Pdf at Dpi (pdftoppm, a Linux program Wine runs).
