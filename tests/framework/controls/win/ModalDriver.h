@@ -68,90 +68,29 @@ inline bool ClickAt(int X, int Y)
     return There;
 }
 
-// The left button's first press and release that the thread of a window took
-// from its queue while this lives, watched from the thread that drives that
-// window's modal loop (a hook on the window's thread; one at a time).
-class TThreadButtons {
-public:
-    explicit TThreadButtons(HWND Wnd)
-    {
-        Pressed = nullptr;
-        Released = nullptr;
-        FHook = SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetWindowThreadProcessId(Wnd, nullptr));
-    }
-    ~TThreadButtons()
-    {
-        if (FHook) UnhookWindowsHookEx(FHook);
-    }
-    TThreadButtons(const TThreadButtons&) = delete;
-    TThreadButtons& operator=(const TThreadButtons&) = delete;
-    bool Watched() const { return FHook != nullptr; }
-    bool ReleaseTaken() const { return Released.load() != nullptr; }
-    bool PressedOn(HWND Wnd) const
-    {
-        const HWND At = Pressed.load();
-        return At && (At == Wnd || IsChild(Wnd, At));
-    }
-
-private:
-    static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
-    {
-        const auto* M = reinterpret_cast<const MSG*>(LParam);
-        if (Code == HC_ACTION && (WParam & PM_REMOVE)) {
-            HWND None = nullptr;
-            if (M->message == WM_LBUTTONDOWN || M->message == WM_NCLBUTTONDOWN)
-                Pressed.compare_exchange_strong(None, M->hwnd);
-            None = nullptr;
-            if (M->message == WM_LBUTTONUP || M->message == WM_NCLBUTTONUP)
-                Released.compare_exchange_strong(None, M->hwnd);
-        }
-        return CallNextHookEx(nullptr, Code, WParam, LParam);
-    }
-    // Static: the hooked thread may still be in the hook as this goes.
-    static inline std::atomic<HWND> Pressed{nullptr};
-    static inline std::atomic<HWND> Released{nullptr};
-    HHOOK FHook;
-};
-
-// A click at a screen point aimed at Wnd, a window whose thread runs a modal
-// loop while this thread drives it: sent once, then waited for until Done
-// holds or the thread has taken the click's release. Says whether the click
-// went by (the press went to another window: a dialog just shown, on a loaded
-// machine): only then is it sent again. A press Wnd took is the program's to
-// act on: its effect is waited for the whole bound. A release that never
-// reached the thread is not sent again either: the caller's check fails.
-template <class F>
-bool ClickWentBy(HWND Wnd, int X, int Y, F&& Done)
+// ... at the centre of a window's place on the screen.
+inline bool ClickWindow(HWND Wnd)
 {
-    TThreadButtons Taken(Wnd);
-    ClickAt(X, Y);
-    if (!Taken.Watched()) {
-        WaitUntil(Done, DisplayBound);
-        return false;
-    }
-    WaitUntil([&] { return Done() || Taken.ReleaseTaken(); }, DisplayBound);
-    if (Done() || !Taken.ReleaseTaken()) return false;
-    if (Taken.PressedOn(Wnd)) {
-        WaitUntil(Done, DisplayBound);
-        return false;
-    }
-    std::fprintf(stderr, "a click on a system dialog sent again: the press went to another window\n");
-    return true;
+    RECT R;
+    GetWindowRect(Wnd, &R);
+    return ClickAt((R.left + R.right) / 2, (R.top + R.bottom) / 2);
 }
 
 // Clicks a window of a system dialog (a button) as a user does until Done
-// shows the click took effect, and says whether it did. A click that went by
-// is sent again while the window is still there (three tries in all).
+// shows the click took effect. On a loaded machine a click on a dialog just
+// shown now and then goes by: as a user whose click did nothing, it clicks
+// again while the window is still there (three tries in all; a click taken
+// shows within moments even at a load of 40, the last try waits the whole
+// bound).
 template <class F>
 bool ClickWindowUntil(HWND Wnd, F&& Done)
 {
     for (int Try = 0; Try < 3; ++Try) {
-        if (Try > 0 && !(IsWindow(Wnd) && IsWindowVisible(Wnd))) break;
-        RECT R;
-        GetWindowRect(Wnd, &R);
-        if (!ClickWentBy(Wnd, (R.left + R.right) / 2, (R.top + R.bottom) / 2, Done)) break;
+        if (Try > 0 && !(IsWindow(Wnd) && IsWindowVisible(Wnd))) return Done();
+        ClickWindow(Wnd);
+        if (WaitUntil(Done, Try < 2 ? 5000 : DisplayBound)) return true;
     }
-    return Done();
+    return false;
 }
 
 // The dialog is closed (or hidden on its way out).
@@ -163,10 +102,11 @@ inline bool DialogClosed(HWND Dialog)
 // Picks the item of a system dialog's drop-down list with the text Text as a
 // user does, from the driving thread: a click drops the list down, the list
 // is scrolled to the item (as the wheel would), and a click takes it. Says
-// whether the list then shows it picked. A click that went by (the list,
-// just dropped down, let the click on the item go to another window, or the
-// box the click to drop it down) is sent again, three tries in all; the list
-// is dropped down again when it closed without the item.
+// whether the list then shows it picked. On a loaded machine the list, just
+// dropped down, now and then lets the click on the item go by, and the box a
+// click to drop it down: as a user whose click did nothing, it clicks again
+// (three tries in all; the list dropped down again when it closed without the
+// item).
 inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
 {
     COMBOBOXINFO Info = {};
@@ -176,22 +116,23 @@ inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
     const auto Picked = [&] {
         return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList);
     };
-    const auto Dropped = [&] { return IsWindowVisible(Info.hwndList) != FALSE; };
     for (int Try = 0; Try < 3; ++Try) {
-        if (!Dropped()) {
+        if (!IsWindowVisible(Info.hwndList)) {
             if (Picked()) return true;
-            RECT R;
-            GetWindowRect(Combo, &R);
-            if (ClickWentBy(Combo, (R.left + R.right) / 2, (R.top + R.bottom) / 2, Dropped)) continue;
-            if (!Dropped()) break;
+            ClickWindow(Combo);
+            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, Try < 2 ? 5000 : DisplayBound))
+                continue;
         }
         SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
         RECT Item;
         SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
         MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
-        if (!ClickWentBy(Info.hwndList, (Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2, Picked)) break;
+        ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
+        // A click taken shows within moments even at a load of 40; the last
+        // try waits the whole bound.
+        if (WaitUntil(Picked, Try < 2 ? 5000 : DisplayBound)) return true;
     }
-    return Picked();
+    return false;
 }
 
 // The visible top-level window of this process with the class, or null.
