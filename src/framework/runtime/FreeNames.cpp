@@ -192,9 +192,10 @@ String KeepFileAside(const String& Name, const String& Mark, TKeepAside How, Str
     const auto AsideName = [&](Integer K) { return Name + Mark + (K == 1 ? String() : IntToStr(K)); };
     // One look at the folder, whatever number of names is taken: each name
     // then costs nothing more until one is free. The first name free (the
-    // common case) needs no listing.
+    // common case) needs no listing; a link leading nowhere there, which the
+    // look does not show, is refused by the create that puts the file aside.
     const std::map<Integer, TListedAside> Taken =
-        NameTaken(AsideName(1)) ? ListedAsides(Name, Mark) : std::map<Integer, TListedAside>();
+        NameShown(AsideName(1)) ? ListedAsides(Name, Mark) : std::map<Integer, TListedAside>();
     // The copy kept last is the one a file met again would be: only it is
     // asked about, so that a thousand copies cost no thousand reads.
     if (Kept && !Taken.empty()) {

@@ -19,9 +19,16 @@ namespace {
 
 #ifdef _WIN32
 
-bool NameTaken(const String& Name)
+bool NameShown(const String& Name)
 {
     // A link's own attributes, wherever it leads.
+    if (GetFileAttributesW(WStr(Name)) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD Error = GetLastError();
+    return Error != ERROR_FILE_NOT_FOUND && Error != ERROR_PATH_NOT_FOUND;
+}
+
+bool NameTaken(const String& Name)
+{
     if (GetFileAttributesW(WStr(Name)) != INVALID_FILE_ATTRIBUTES) return true;
     const DWORD Error = GetLastError();
     if (Error == ERROR_PATH_NOT_FOUND) return false;
@@ -80,6 +87,8 @@ bool NameTaken(const String& Name)
     struct stat St;
     return lstat(HostPath(Name).c_str(), &St) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
+
+bool NameShown(const String& Name) { return NameTaken(Name); }
 
 String SaveTargetName(const String& FileName)
 {

@@ -10,6 +10,10 @@
 // link leading nowhere, a free-looking name is made new to ask (the file so
 // made goes at once).
 bool NameTaken(const String& Name);
+// Something the system shows at Name: a file, a folder, a link to one, or a
+// name it will not look at. One look; under Wine a link leading nowhere is
+// not shown, so it is for a choice that a later create makes safe.
+bool NameShown(const String& Name);
 
 // The file a save of FileName puts in place: the file a link at the name
 // leads to (through every link on the way), so that the link stays and its
