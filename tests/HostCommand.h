@@ -3,8 +3,8 @@
 // command's end is a mark file that holds its exit status, written aside and
 // renamed, so that it is never read half written. Every test and benchmark
 // starts host programs here: the process information Wine gives back for one
-// holds no handles of it, only what its memory held (a handle value of this
-// process's own, once its standard output), so none of it is closed.
+// holds no handles of it, only what its memory held (once a handle the test
+// process needed), so none of it is closed.
 #pragma once
 
 #include <windows.h>

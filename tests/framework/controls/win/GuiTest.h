@@ -629,6 +629,7 @@ private:
         // means the key left the box up.
         if (C->FEnterPresses > E.PressesBefore) return GiveUp("Enter reached the box and did not close it");
         if (KeyQueued()) return;
+        if (GetTickCount() - E.SentAt > DisplayBound) return GiveUp("Enter never reached the box");
         if (E.AskedBack) {
             if (GetForegroundWindow() != Box) return;
             E.AskedBack = false;
@@ -640,7 +641,6 @@ private:
             SetForegroundWindow(Box);
             return;
         }
-        if (GetTickCount() - E.SentAt > DisplayBound) GiveUp("Enter never reached the box");
     }
     static LRESULT CALLBACK KeyTaken(int Code, WPARAM WParam, LPARAM LParam)
     {
