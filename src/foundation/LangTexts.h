@@ -477,6 +477,7 @@ String FileMessage(const String& Headline, const String& FileName, const String&
     X(WhyNoCopyKept, 668) \
     X(NotOpenedNotWrittenOver, 669) \
     X(DamagedNotReplaced, 670) \
+    X(SettingsNotWrittenNoneEarlier, 671) \
     X(FileReadOnly, 680)
 
 // Group 2: the effect dialogs: shadow, reflection, gradients, textures.

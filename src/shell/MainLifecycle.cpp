@@ -189,6 +189,7 @@ String SettingsNotWrittenText(const std::vector<TFileFailure>& Failures)
         MainText Heading;
     } Groups[] = {
         {K::NotWritten, MainText::SettingsNotWritten},
+        {K::NoneEarlier, MainText::SettingsNotWrittenNoneEarlier},
         {K::DamagedStays, MainText::DamagedNotReplaced},
         {K::NotOpened, MainText::NotOpenedNotWrittenOver},
         {K::NotKept, MainText::UnreadNotWrittenOver},
@@ -228,5 +229,7 @@ TFileFailure SettingsFailure(const String& FileName, const std::exception& E,
     // next start finds it damaged again.
     if (Said && Note->State == TStartFileState::KeptAside && SameBytes(FileName, Note->KeptAs))
         return {Name, SaveFailureCause(E), TFileFailureKind::DamagedStays};
-    return {Name, SaveFailureCause(E), TFileFailureKind::NotWritten};
+    // No file at its name (the start made the table): nothing earlier for
+    // the next start to take.
+    return {Name, SaveFailureCause(E), FileExists(FileName) ? TFileFailureKind::NotWritten : TFileFailureKind::NoneEarlier};
 }

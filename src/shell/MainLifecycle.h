@@ -45,6 +45,7 @@ void PrepareOpenFileRows(TDataTable& Table, const std::function<bool(const Strin
 // settings first. Empty for none.
 enum class TFileFailureKind : Byte {
     NotWritten,    // a settings table the save failed on: the next start takes the earlier file
+    NoneEarlier,   // the same, of a table no file held before: the next start runs on the defaults
     DamagedStays,  // a damaged table the start kept a copy of, still there: the next start finds it damaged again
     NotOpened,     // a table the start could not open: not written over, tried again at the next start
     NotKept,       // a damaged table of which no copy could be kept: not written over, unread again

@@ -77,7 +77,8 @@ enum class TState {
     DamagedClosedFolder,  // damaged, in a folder that takes no new file (a read-only disk)
     FolderAtName,
     LinkNowhere,          // a link to a drive not connected
-    ExitRefused,          // read or made as usual, and the disk refuses the exit's write
+    ExitRefused,          // written by an earlier session, and the disk refuses the exit's write
+    NoneExitRefused,      // no file: made by the start, and the disk refuses the exit's write
 };
 
 // A table the start reads, and how the exit writes it.
@@ -217,6 +218,14 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
          [](const TTable&, const String&) {
              return TSaid{MainText::SettingsNotWritten, GetLangText(MainText::DiskNotWritten)};
          }},
+        // (Said as if an earlier file were there, which there was not.)
+        {"none before, the exit's write refused: the next start runs on the defaults unless the start wrote them",
+         NoneExitRefused, {&Settings_, &Hotkeys, &Gradients},
+         [](const TTable&, const String&) { return std::optional<TSaid>(); },
+         [](const TTable& T, const String&) {
+             return TSaid{T.WrittenAtStart ? MainText::SettingsNotWritten : MainText::SettingsNotWrittenNoneEarlier,
+                          GetLangText(MainText::DiskNotWritten)};
+         }},
     };
     for (const auto& C : Cases)
         for (const TTable* T : C.Tables)
@@ -262,7 +271,16 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
                                   0);
 #endif
                         break;
-                    case ExitRefused: break;
+                    case ExitRefused:
+                        // An earlier session's file.
+                        Start(Folder, Column);
+                        T->Table()->SetDataChanged(true);
+                        T->Save();
+                        End();
+                        Before = ReadBytes(File);
+                        ASSERT_FALSE(Before.empty());
+                        break;
+                    case NoneExitRefused: break;
                 }
 #ifndef _WIN32
                 if (Disk) ASSERT_TRUE(Disk->SetReadOnly(true));
@@ -280,7 +298,8 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
 
                 // The exit, after a change the user made.
                 T->Table()->SetDataChanged(true);
-                const bool Refused = C.State == DamagedExitRefused || C.State == ExitRefused;
+                const bool Refused =
+                    C.State == DamagedExitRefused || C.State == ExitRefused || C.State == NoneExitRefused;
                 std::optional<TFileFailure> Failure;
                 {
                     std::unique_ptr<TScopedSaveFault> Full;
@@ -314,7 +333,8 @@ TEST_F(SettingsFiles, EachFileIsSaidUnderTheHeadingTrueOfItAtTheStartAndAtTheExi
                     case DamagedClosedFolder: EXPECT_EQ(ReadBytes(File), Before); break;
                     case FolderAtName: EXPECT_TRUE(DirectoryExists(File)); break;
                     case LinkNowhere: EXPECT_TRUE(NameTaken(File) && !FileExists(File)) << "the link was replaced"; break;
-                    case ExitRefused: break;
+                    case ExitRefused: EXPECT_EQ(ReadBytes(File), Before); break;
+                    case NoneExitRefused: EXPECT_EQ(FileExists(File), T->WrittenAtStart); break;
                 }
                 End();
 #ifndef _WIN32

@@ -84,8 +84,11 @@ void TfrmTextTemplate::btnSaveClick(TObject*)
         // The templates stay as the file has them; what was typed stays in
         // the dialog, to be saved again or cancelled.
         for (Integer I = 0; I < TextTemplateCount; ++I) SetTextTemplate(FTable, I, Before[I]);
-        Application->MessageBox(
-            FileMessage(GetLangText(MainText::SettingsNotWritten), FTable.FileName(), SaveFailureCause(E)),
+        // With no file before it (the dialog made the table), the next start
+        // has no earlier templates to take.
+        const MainText Heading = FileExists(FTable.FileName()) ? MainText::SettingsNotWritten
+                                                               : MainText::SettingsNotWrittenNoneEarlier;
+        Application->MessageBox(FileMessage(GetLangText(Heading), FTable.FileName(), SaveFailureCause(E)),
             EditionTitle, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -118,16 +118,21 @@ TEST_F(TextDialogs, TemplatesAreWrittenOnOkAndLeftAloneOnCancel)
 
 
 // OK on a disk that refuses the templates' file (full, or losing the data at
-// its close): a box names the file and why, the dialog stays open with what
-// was typed, the file and the templates the program holds are as they were,
-// and Cancel then leaves them so. The refusal once left the click as an
-// exception.
+// its close): a box names the file and why, and what the next start takes
+// (the file as it was, or the defaults when there was none), the dialog stays
+// open with what was typed, the file and the templates the program holds are
+// as they were, and Cancel then leaves them so. The refusal once left the
+// click as an exception; with no file before, the box promised the earlier
+// templates.
 TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
 {
     const struct {
         const char* Name;
         bool FailClose;
-    } Cases[] = {{"a full disk", false}, {"a disk that loses the data at the close", true}};
+        bool FileBefore;
+    } Cases[] = {{"a full disk", false, true},
+                 {"a disk that loses the data at the close", true, true},
+                 {"a full disk, no file before", false, false}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         const String File = Dir / u"TextTemplate.db";
@@ -136,7 +141,8 @@ TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
         FillTextTemplates(&Table);
         SetTextTemplate(Table, 0, u"Kept");
         Table.SaveAs(File);
-        const std::string Before = FileBytes(File);
+        if (!C.FileBefore) ASSERT_TRUE(DeleteFile(File));
+        const std::string Before = C.FileBefore ? FileBytes(File) : std::string();
         TfrmTextTemplate Dlg(nullptr, nullptr, Table, 0xE8E6E3);
         Place(Dlg);
         guitest::TMessageBoxCatcher Boxes;
@@ -145,8 +151,7 @@ TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
             {
                 TScopedSaveFault Refusing(C.FailClose ? 1 << 30 : 0, C.FailClose);
                 Dlg.txtText[0]->SetText(u"Typed");
-                Click(ScreenCentre(Dlg.btnSave));
-                EXPECT_TRUE(guitest::PumpUntil([&] { return !Boxes.Boxes().empty(); })) << "nothing was said";
+                EXPECT_TRUE(ClickUntil(Dlg.btnSave, [&] { return !Boxes.Boxes().empty(); }, "OK")) << "nothing was said";
             }
             Typed = Dlg.txtText[0]->Text();
             EXPECT_TRUE(IsWindowVisible(Dlg.Handle()));
@@ -156,8 +161,13 @@ TEST_F(TextDialogs, TemplatesTheDiskRefusesAreSaidAndTheDialogKeepsWhatWasTyped)
         ASSERT_EQ(Boxes.Boxes().size(), 1u);
         EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(QuotedName(File))), std::wstring::npos);
         EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(GetLangText(MainText::DiskNotWritten))), std::wstring::npos);
+        EXPECT_NE(Boxes.Boxes()[0].Text.find(WStr(GetLangText(C.FileBefore ? MainText::SettingsNotWritten
+                                                                             : MainText::SettingsNotWrittenNoneEarlier))),
+                  std::wstring::npos)
+            << UTF8Encode(FromWStr(Boxes.Boxes()[0].Text.c_str()));
         EXPECT_EQ(Typed, u"Typed");
-        EXPECT_EQ(FileBytes(File), Before);
+        if (C.FileBefore) EXPECT_EQ(FileBytes(File), Before);
+        else EXPECT_FALSE(FileExists(File));
         EXPECT_EQ(TextTemplate(Table, 0), u"Kept");
     }
 }

@@ -44,6 +44,15 @@ inline void DragOnCanvas(TfrmZezavEzazer& Form, TPoint From, TPoint To)
     guitest::Pump();
 }
 
+// A click on the main window's canvas at a picture point through the bounded
+// click helper (ClickAtUntil): sent once, sent again only when the press
+// never reached the canvas, and a failure names what the pointer found.
+template <class F>
+bool ClickCanvasUntil(TfrmZezavEzazer& Form, TPoint Image, F Done, const char* What)
+{
+    return ClickAtUntil(CanvasScreenPoint(Form, Image), Form.Image()->Handle(), Done, What);
+}
+
 // Answers for the documents' questions: nothing is asked of a person.
 class TQuietPrompts : public TDocumentPrompts {
 public:

@@ -388,9 +388,8 @@ TEST_F(MainWindowPanels, ASmallTextFrameShowsWhatIsTyped)
                    u"MainWindow_SmallTextFrame");
 
     // The edit ends with a click on the canvas beside it.
-    Click(Screen({250, 170}));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
-        << "timed out waiting for the text to be let go";
+    ASSERT_TRUE(ClickCanvasUntil(*Form, {250, 170}, [&] { return !Text->Selected() && !Doc()->ShapeCreating(); },
+                                 "the click that lets the text go"));
     ASSERT_EQ(ShapeEditableCount(*Doc()->DT()), 1);
     TLetterInk Ended;
     EXPECT_TRUE(guitest::PumpUntilShown([&] { return SameLetters(Ended = OnScreen()); }))
@@ -521,8 +520,7 @@ TEST_F(MainWindowPanels, EveryFontTheTextToolOffersDrawsTheLetters)
 
     // The list focused by a click and closed again, then stepped through
     // from its first font with the keyboard.
-    Click(ScreenCentre(Fonts));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return Fonts->IsPopupVisible(); })) << "the list did not open";
+    ASSERT_TRUE(ClickUntil(Fonts, [&] { return Fonts->IsPopupVisible(); }, "the click that opens the list"));
     guitest::PressKey(VK_ESCAPE);
     ASSERT_TRUE(guitest::PumpUntil([&] { return !Fonts->IsPopupVisible(); })) << "the list did not close";
     for (Integer Presses = 0; Fonts->ItemIndex() != 0 && Presses < Count; ++Presses) {
@@ -988,8 +986,7 @@ TEST_F(MainWindowPanels, TheFontBoxShowsEachListedFontAsPicked)
     for (Integer I = 0; I < Count; ++I) {
         const String Name = Fonts->Items()->Strings(I);
         SCOPED_TRACE(UTF8Encode(Name));
-        Click(ScreenCentre(Fonts));
-        ASSERT_TRUE(guitest::PumpUntil([&] { return Fonts->IsPopupVisible(); })) << "the list did not open";
+        ASSERT_TRUE(ClickUntil(Fonts, [&] { return Fonts->IsPopupVisible(); }, "the click that opens the list"));
         for (Integer Step = 0; Step < 2 * Count && Fonts->ItemIndex() != I; ++Step) {
             const Integer Was = Fonts->ItemIndex();
             guitest::PressKey(Was < I ? VK_DOWN : VK_UP);
@@ -1000,11 +997,11 @@ TEST_F(MainWindowPanels, TheFontBoxShowsEachListedFontAsPicked)
         ASSERT_TRUE(guitest::PumpUntil([&] { return !Fonts->IsPopupVisible() && Text->FontName() == Name; }))
             << "not picked: " << UTF8Encode(Text->FontName());
         // Left, and clicked again.
-        Click(Screen({150, 185}));
-        ASSERT_TRUE(guitest::PumpUntil([&] { return !Panels().pnlText->Visible(); })) << "the text was not left";
-        Click(Screen({150, 100}));
-        ASSERT_TRUE(guitest::PumpUntil([&] { return Panels().pnlText->Visible() && Doc()->Shape() == Text; }))
-            << "the text was not selected again";
+        ASSERT_TRUE(ClickCanvasUntil(*Form, {150, 185}, [&] { return !Panels().pnlText->Visible(); },
+                                     "the click that leaves the text"));
+        ASSERT_TRUE(ClickCanvasUntil(
+            *Form, {150, 100}, [&] { return Panels().pnlText->Visible() && Doc()->Shape() == Text; },
+            "the click that selects the text again"));
         guitest::Pump();
         EXPECT_EQ(UTF8Encode(Text->FontName()), UTF8Encode(Name));
         if (Fonts->FontName() != Name || Fonts->ItemIndex() != I)
@@ -1189,9 +1186,8 @@ TEST_F(MainWindowPanels, ALineBreakTypedInTheTextBoxBreaksTheLine)
         EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Typing = OnScreen()); }))
             << "while typing: " << Report(Typing);
 
-        Click(Screen({280, 180}));
-        ASSERT_TRUE(guitest::PumpUntil([&] { return !Text->Selected() && !Doc()->ShapeCreating(); }))
-            << "timed out waiting for the text to be let go";
+        ASSERT_TRUE(ClickCanvasUntil(*Form, {280, 180}, [&] { return !Text->Selected() && !Doc()->ShapeCreating(); },
+                                     "the click that lets the text go"));
         TLetterInk Ended;
         EXPECT_TRUE(guitest::PumpUntilShown([&] { return Same(Ended = OnScreen()); }))
             << "after the edit: " << Report(Ended);
@@ -1410,7 +1406,8 @@ TEST_F(MainWindowPanels, TheFeatherButtonWakesWithTheSelectionJustMade)
         ASSERT_TRUE(P.pnlPropSelection0->Visible());
         EXPECT_FALSE(P.btnSelectionFeather->Enabled());
         if (Tool == MainControl::sbSelection5)
-            Click(Screen({150, 100}));
+            ASSERT_TRUE(
+                ClickCanvasUntil(*Form, {150, 100}, [&] { return Doc()->SelectionExists(); }, "the magic wand's click"));
         else
             Drag({40, 40}, {160, 120});
         ASSERT_TRUE(guitest::PumpUntil([&] { return Doc()->SelectionExists(); }))
