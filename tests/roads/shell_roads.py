@@ -551,6 +551,7 @@ def read_message(desk, what, expected=None, timeout=30, active=True):
 START_FILES_NOT_READ = ("These files could not be read at the start: the program runs on the defaults in their place "
                         "and will not write over them at the exit.")
 SETTINGS_NOT_WRITTEN = "The settings could not be written; the next start takes the earlier ones:"
+SETTINGS_NOT_WRITTEN_NONE_EARLIER = "The settings could not be written; the next start runs on the defaults:"
 START_FILES_KEPT_ASIDE = ("These files were damaged and could not be read: a copy of each is kept, and the program "
                           "runs on the defaults in their place.")
 START_FILE_NOT_KEPT = ("This file is damaged and could not be read, and no copy of it could be kept: the program runs "
@@ -611,7 +612,9 @@ def road_settings_in_a_closed_folder(desk):
     heading that says the next start cannot read it either (it once stood
     under "the next start takes the earlier ones"), and says of its copy and
     of the tables that could not be made that the folder refuses them (once
-    "Access denied." and "Access to the file is denied")."""
+    "Access denied." and "Access to the file is denied"), under a heading
+    that says the next start runs on the defaults (they stood under "the
+    next start takes the earlier ones", with no earlier file there)."""
     folder, config, junk = junk_settings(desk)
     if not desk.read_only(folder):
         raise RoadFailure("the data folder could not be made read-only (a read-only mount needs root)")
@@ -633,8 +636,9 @@ def road_settings_in_a_closed_folder(desk):
         raise RoadFailure(f"under the heading of what stays unread: {unread!r}")
     tables = ["OpenFile.db", "Property1.db", "Selection.db", "Gradient.db", "GradientObj.db", "ShadowPreset.db",
               "Hotkey.db"]
-    if written != f"{SETTINGS_NOT_WRITTEN}\n\n" + "\n".join(f"\"{name}\": {FOLDER_TAKES_NO_FILE}" for name in tables):
-        raise RoadFailure(f"the tables not written, not said as the folder's refusal: {written!r}")
+    if written != f"{SETTINGS_NOT_WRITTEN_NONE_EARLIER}\n\n" + "\n".join(
+            f"\"{name}\": {FOLDER_TAKES_NO_FILE}" for name in tables):
+        raise RoadFailure(f"the tables not written, not said as the folder's refusal with no earlier file: {written!r}")
     ended_cleanly(desk, main, "the exit with the settings in a closed folder")
     if read(config) != junk:
         raise RoadFailure("the damaged settings file was written over")
