@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,9 +48,31 @@ bool WaitUntil(F&& Ready, DWORD Ms)
     return true;
 }
 
+// A press or release of the left button at a screen point, the point carried
+// by the input itself. Under Wine an X crossing event (the pointer into or out
+// of a window, a window mapped or unmapped under it) puts the pointer back
+// where it was then, once the thread that owns the window handles it; a
+// dialog's thread busy with its own work handles them late, in a batch, after
+// the driving thread moved the pointer on and saw it there. A press or release
+// that took the pointer's place then landed on that old point: a radio took
+// the press and a release outside it, and stayed unchecked.
+inline INPUT LeftButtonAt(int X, int Y, DWORD Flag)
+{
+    const int W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
+    INPUT In = {};
+    In.type = INPUT_MOUSE;
+    // Normalised to 0..65535, rounded up so that the platform's scaling lands on the point.
+    In.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(X) * 65536 + W - 1) / W);
+    In.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(Y) * 65536 + H - 1) / H);
+    In.mi.dwFlags = Flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return In;
+}
+
 // A user's click at a screen point, from the thread that drives a system
 // dialog (whose modal loop runs on the test's thread): the pointer moves
-// there, presses and lets go. Says whether the pointer got there.
+// there, presses and lets go, the press and the release at the point whatever
+// a late crossing event did to the pointer meanwhile. Says whether the pointer
+// got there.
 inline bool ClickAt(int X, int Y)
 {
     SetCursorPos(X, Y);
@@ -60,37 +83,111 @@ inline bool ClickAt(int X, int Y)
             return P.x == X && P.y == Y;
         },
         DisplayBound);
-    INPUT In[2] = {};
-    In[0].type = In[1].type = INPUT_MOUSE;
-    In[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    In[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    INPUT In[2] = {LeftButtonAt(X, Y, MOUSEEVENTF_LEFTDOWN), LeftButtonAt(X, Y, MOUSEEVENTF_LEFTUP)};
     SendInput(2, In, sizeof(INPUT));
     return There;
 }
 
+// Where the first press and release of the left button went that the thread
+// of a window (a dialog's, in its modal loop on the test's thread) took from
+// its queue while this lives. One at a time, made on the driving thread; kept
+// in static storage, which a hook call still running as this goes may write.
+class TDialogButtonsTaken {
+public:
+    explicit TDialogButtonsTaken(HWND Dialog)
+    {
+        PressedAt = ReleasedAt = nullptr;
+        FHook = SetWindowsHookExW(WH_GETMESSAGE, Taken, nullptr, GetWindowThreadProcessId(Dialog, nullptr));
+    }
+    ~TDialogButtonsTaken()
+    {
+        if (FHook) UnhookWindowsHookEx(FHook);
+    }
+    TDialogButtonsTaken(const TDialogButtonsTaken&) = delete;
+    TDialogButtonsTaken& operator=(const TDialogButtonsTaken&) = delete;
+    bool Released() const { return ReleasedAt.load() != nullptr; }
+    // The press went to Wnd or one of its controls.
+    bool PressedOn(HWND Wnd) const
+    {
+        const HWND At = PressedAt;
+        return At && (At == Wnd || IsChild(Wnd, At));
+    }
+    HWND Pressed() const { return PressedAt; }
+    // A window by its class and control id, for a message.
+    static std::string Describe(HWND Wnd)
+    {
+        if (!Wnd) return "no window";
+        char Class[64] = "";
+        GetClassNameA(Wnd, Class, 64);
+        return std::string(Class) + " " + std::to_string(GetDlgCtrlID(Wnd));
+    }
+
+private:
+    static LRESULT CALLBACK Taken(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* M = reinterpret_cast<const MSG*>(LParam);
+        if (Code == HC_ACTION && (WParam & PM_REMOVE)) {
+            const bool Press = M->message == WM_LBUTTONDOWN || M->message == WM_NCLBUTTONDOWN ||
+                               M->message == WM_LBUTTONDBLCLK || M->message == WM_NCLBUTTONDBLCLK;
+            if (Press && !PressedAt) PressedAt = M->hwnd;
+            // A release of an earlier click still queued is not this one's.
+            if ((M->message == WM_LBUTTONUP || M->message == WM_NCLBUTTONUP) && PressedAt && !ReleasedAt)
+                ReleasedAt = M->hwnd;
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    static inline std::atomic<HWND> PressedAt{nullptr};
+    static inline std::atomic<HWND> ReleasedAt{nullptr};
+    HHOOK FHook = nullptr;
+};
+
+enum class TClickTaken { Took, Elsewhere, Lost };
+
+// A click at the screen point P on Wnd, a window of a system dialog, and
+// the wait until Done shows it took effect or the dialog's thread took its
+// release: Took when it did or the press went to Wnd (or one of its
+// controls); Elsewhere when the press went to another window (said on
+// stderr: the caller clicks again, as a user whose click did nothing); Lost
+// when the dialog's thread took no release within the display's bound (a
+// press on a window of another thread, or on a disabled one).
+template <class F>
+TClickTaken ClickTaken(HWND Wnd, POINT P, F&& Done)
+{
+    TDialogButtonsTaken Taken(Wnd);
+    ClickAt(P.x, P.y);
+    if (!WaitUntil([&] { return Done() || Taken.Released(); }, DisplayBound)) {
+        std::fprintf(stderr, "a click on a dialog: the dialog's thread never took its release; the pointer finds %s\n",
+                     TDialogButtonsTaken::Describe(WindowFromPoint(P)).c_str());
+        return TClickTaken::Lost;
+    }
+    if (Done() || Taken.PressedOn(Wnd)) return TClickTaken::Took;
+    std::fprintf(stderr, "a click on a dialog sent again: the press went to %s\n",
+                 TDialogButtonsTaken::Describe(Taken.Pressed()).c_str());
+    return TClickTaken::Elsewhere;
+}
+
 // ... at the centre of a window's place on the screen.
-inline bool ClickWindow(HWND Wnd)
+inline POINT WindowCentre(HWND Wnd)
 {
     RECT R;
     GetWindowRect(Wnd, &R);
-    return ClickAt((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+    return {(R.left + R.right) / 2, (R.top + R.bottom) / 2};
 }
 
 // Clicks a window of a system dialog (a button) as a user does until Done
-// shows the click took effect. On a loaded machine a click on a dialog just
-// shown now and then goes by: as a user whose click did nothing, it clicks
-// again while the window is still there (three tries in all; a click taken
-// shows within moments even at a load of 40, the last try waits the whole
-// bound).
+// shows the click took effect: sent again only when its press went to
+// another window (three tries in all); once the window took the press and
+// the release, what the click set off is waited for up to the display's bound.
 template <class F>
 bool ClickWindowUntil(HWND Wnd, F&& Done)
 {
     for (int Try = 0; Try < 3; ++Try) {
-        if (Try > 0 && !(IsWindow(Wnd) && IsWindowVisible(Wnd))) return Done();
-        ClickWindow(Wnd);
-        if (WaitUntil(Done, Try < 2 ? 5000 : DisplayBound)) return true;
+        if (Try > 0 && !(IsWindow(Wnd) && IsWindowVisible(Wnd))) break;
+        const TClickTaken Went = ClickTaken(Wnd, WindowCentre(Wnd), Done);
+        if (Went == TClickTaken::Took) return WaitUntil(Done, DisplayBound);
+        if (Went == TClickTaken::Lost) break;
     }
-    return false;
+    return Done();
 }
 
 // The dialog is closed (or hidden on its way out).
@@ -102,37 +199,36 @@ inline bool DialogClosed(HWND Dialog)
 // Picks the item of a system dialog's drop-down list with the text Text as a
 // user does, from the driving thread: a click drops the list down, the list
 // is scrolled to the item (as the wheel would), and a click takes it. Says
-// whether the list then shows it picked. On a loaded machine the list, just
-// dropped down, now and then lets the click on the item go by, and the box a
-// click to drop it down: as a user whose click did nothing, it clicks again
-// (three tries in all; the list dropped down again when it closed without the
-// item).
+// whether the list then shows it picked. A click is sent again only when its
+// press went to another window (three tries in all; the list dropped down
+// again when it closed without the item).
 inline bool PickInComboBox(HWND Combo, const wchar_t* Text)
 {
     COMBOBOXINFO Info = {};
     Info.cbSize = sizeof(Info);
     const LRESULT Want = Combo ? SendMessageW(Combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(Text)) : CB_ERR;
     if (Want == CB_ERR || !GetComboBoxInfo(Combo, &Info)) return false;
-    const auto Picked = [&] {
-        return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !IsWindowVisible(Info.hwndList);
-    };
+    const auto Dropped = [&] { return IsWindowVisible(Info.hwndList) != FALSE; };
+    const auto Picked = [&] { return SendMessageW(Combo, CB_GETCURSEL, 0, 0) == Want && !Dropped(); };
     for (int Try = 0; Try < 3; ++Try) {
-        if (!IsWindowVisible(Info.hwndList)) {
+        if (!Dropped()) {
             if (Picked()) return true;
-            ClickWindow(Combo);
-            if (!WaitUntil([&] { return IsWindowVisible(Info.hwndList) != FALSE; }, Try < 2 ? 5000 : DisplayBound))
-                continue;
+            const TClickTaken Went = ClickTaken(Combo, WindowCentre(Combo), Dropped);
+            if (Went == TClickTaken::Lost) break;
+            if (Went == TClickTaken::Elsewhere) continue;
+            if (!WaitUntil(Dropped, DisplayBound)) break;
         }
         SendMessageW(Info.hwndList, LB_SETTOPINDEX, Want, 0);
         RECT Item;
         SendMessageW(Info.hwndList, LB_GETITEMRECT, Want, LPARAM(&Item));
         MapWindowPoints(Info.hwndList, nullptr, reinterpret_cast<POINT*>(&Item), 2);
-        ClickAt((Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2);
-        // A click taken shows within moments even at a load of 40; the last
-        // try waits the whole bound.
-        if (WaitUntil(Picked, Try < 2 ? 5000 : DisplayBound)) return true;
+        // A release on the list closes it, with the item under the pointer picked.
+        const TClickTaken Went =
+            ClickTaken(Info.hwndList, POINT{(Item.left + Item.right) / 2, (Item.top + Item.bottom) / 2}, Picked);
+        if (Went == TClickTaken::Lost) break;
+        if (Went == TClickTaken::Took) return WaitUntil([&] { return !Dropped(); }, DisplayBound) && Picked();
     }
-    return false;
+    return Picked();
 }
 
 // The visible top-level window of this process with the class, or null.
