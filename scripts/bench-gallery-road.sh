@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The gallery's delete and add on the real program (bench/app/gallery_road.py): the delete of a
 # tile, the delete of a category of 5 pictures and the add of 10 pictures through the Add button's
-# open dialog, each timed from the input that answers or ends it until the screen shows it done.
+# open dialog, each timed from the input that answers or ends it until the screen shows it done; the
+# add also until the grid is laid anew (the store's adds and the save), and from then to the thumbnails.
 # This tree's release Lumatra.exe beside earlier commits', the builds in turn ROUNDS times
 # (default 10), each session taking each step REPEATS times (default 3):
 #   scripts/bench-gallery-road.sh [--rounds N] [--repeats N] EARLIER_TREE...

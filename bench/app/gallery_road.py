@@ -12,7 +12,15 @@ window on a category of 30 pictures, and timed:
   add        the add of 10 pictures (320 x 240, PNG and JPEG in turn): the
              Add button's open dialog, the folder and the ten names typed;
              from the Return that ends the dialog until the grid shows the
-             ten new thumbnails.
+             ten new thumbnails; and within it two stretches:
+  add laid   from the same Return until the grid is laid anew, the new
+             tiles at its top: a tile the open dialog did not cover no
+             longer shows the colour it showed before the add (a new tile
+             is white with its name until its thumbnail is read): the
+             store's ten adds, the save that ends the add and the grid's
+             paint;
+  add thumbs from then until the ten new thumbnails show: the thumbnail
+             worker's share that the laying did not hide.
 Each session takes each step REPEATS times and deletes or adds the same on
 every build, checked in the gallery's Files folder after each step and at the
 exit. A first session per build makes the gallery (its folder, the stock
@@ -39,7 +47,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desk import Desk, RoadFailure, close_to  # noqa: E402
 import roads  # noqa: E402
 
-STEPS = ["tile", "category", "add"]
+STEPS = ["tile", "category", "add", "add laid", "add thumbs"]
 SHOWN, IN_CATEGORY, ADDED = 30, 5, 10
 # The gallery window's parts from its corner, at the built-in skin: the Add
 # button, "My Pictures" in the category tree and the pitch of its rows, the
@@ -47,6 +55,7 @@ SHOWN, IN_CATEGORY, ADDED = 30, 5, 10
 ADD = (48, 42)
 TREE_TOP, TREE_ROW, TREE_W = (56, 83), 16, 170
 TILE, TILE_W, TILE_H, PITCH = (201, 90), 125, 113, 137
+ROW_PITCH = 125  # the grid's rows, four tiles a row
 GRID = (188, 78, 580, 440)
 # The stock categories under "My Pictures" (three of them the stock
 # pictures'); the ones made here follow.
@@ -190,6 +199,7 @@ def add_pictures(desk, g, folder, names):
     desk.type(" ".join(f'"{n}"' for n in names))
     desk.move(20, 400)
     desk.wait_steady((o.x, o.y, o.w, o.h // 2), "the names typed")
+    return o
 
 
 def new_category(desk, g, name):
@@ -304,23 +314,55 @@ def delete_category(desk, gal, g):
     return ms
 
 
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
 def add(desk, gal, g, r):
+    """The add's milliseconds until the grid is laid anew and until the ten
+    thumbnails show."""
     held = gal.pictures_stored()
     folder = os.path.join(gal.files, f"added{r + 1}")
     names = sorted(os.listdir(folder))
-    add_pictures(desk, g, folder, names)
+    # The tiles' colours before the add: each of the first ten places shows
+    # a new tile after it.
+    desk.move(20, 400)
+    desk.wait_steady(tile_rect(g, 0)[:2] + (4 * PITCH, 2 * ROW_PITCH), "the tiles before the add")
+    before = desk.grab()
+    o = add_pictures(desk, g, folder, names)
+    dialog = (o.x, o.y, o.w, o.h)
+    # The middle of a tile's thumbnail, where no other window stood.
+    patches = []
+    for n in range(8):
+        x, y = tile_rect(g, n % 4)[:2]
+        t = (x, y + n // 4 * ROW_PITCH, TILE_W, TILE_H)
+        if overlaps(t, dialog):
+            continue
+        cx, cy = t[0] + TILE_W // 2, t[1] + 40
+        patches.append(((cx - 12, cy - 12, 24, 24), before.rgb(cx, cy)))
+    if not patches:
+        raise RoadFailure("the open dialog covers every new tile's place")
+    rect, was = patches[0]
+
+    def laid():
+        s = desk.grab(*rect)
+        return not any(close_to(c, was, 12) for c in roads.sample(s, rect, n=8))
     shown = thumbnails_shown(desk, g, gal.pictures.added[r])
     if shown():
         raise RoadFailure("the new pictures' colours show before the add")
+    if laid():
+        raise RoadFailure("the tile's place does not show its colour before the add")
     t0 = time.monotonic()
     desk.key("Return")
+    poll(desk, laid, "the grid laid anew")
+    t1 = time.monotonic()
     poll(desk, shown, "the new thumbnails")
-    ms = (time.monotonic() - t0) * 1000
+    t2 = time.monotonic()
     desk.wait_no_window("^Open$", min_w=200)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery after the add", polls=8)
     if gal.pictures_stored() != held + ADDED:
         raise RoadFailure(f"the add left {gal.pictures_stored()} stored pictures of {held}")
-    return ms
+    return (t2 - t0) * 1000, (t1 - t0) * 1000, (t2 - t1) * 1000
 
 
 def session(desk, gal):
@@ -335,7 +377,10 @@ def session(desk, gal):
     for _ in range(gal.repeats):
         got["category"].append(delete_category(desk, gal, g))
     for r in range(gal.repeats):
-        got["add"].append(add(desk, gal, g, r))
+        whole, laid, thumbs = add(desk, gal, g, r)
+        got["add"].append(whole)
+        got["add laid"].append(laid)
+        got["add thumbs"].append(thumbs)
     close_and_exit(desk, g, proc)
     want = gal.stock + SHOWN - gal.repeats + gal.repeats * ADDED
     if gal.pictures_stored() != want:
