@@ -36,7 +36,6 @@ own ratios to the first build's (each round's median over the first build's
 in the same round) with its 95% interval from the rounds drawn again at
 random (2,000 draws) and their quartiles."""
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -46,6 +45,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "roads"))
 from desk import Desk, RoadFailure, close_to  # noqa: E402
 import roads  # noqa: E402
+import rounds as rounds_  # noqa: E402
 
 STEPS = ["tile", "category", "add", "add laid", "add thumbs"]
 SHOWN, IN_CATEGORY, ADDED = 30, 5, 10
@@ -388,18 +388,12 @@ def session(desk, gal):
     return {s: statistics.median(v) for s, v in got.items()}
 
 
-def interval(ratios, draws=2000):
-    rnd = random.Random(7)
-    meds = sorted(statistics.median(rnd.choices(ratios, k=len(ratios))) for _ in range(draws))
-    return meds[int(0.025 * draws)], meds[int(0.975 * draws) - 1]
-
-
 def main():
     rounds, repeats, prefix, exes = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4:]
     out = os.path.join(os.path.dirname(os.path.abspath(prefix)), "gallery-road")
     shutil.rmtree(out, ignore_errors=True)
     pictures = Pictures(os.path.join(out, "pictures"), repeats)
-    desks, gals, runs = [], [], [[] for _ in exes]
+    desks, gals, runs = [], [], []
     try:
         for i, exe in enumerate(exes):
             desk = Desk(f"gallery{i}", exe, prefix, os.path.join(out, str(i)))
@@ -409,33 +403,11 @@ def main():
             gal = Gallery(desk, pictures, repeats)
             first_session(desk, gal)
             gals.append(gal)
-        for r in range(rounds):
-            for i in [(r + k) % len(exes) for k in range(len(exes))]:
-                got = session(desks[i], gals[i])
-                runs[i].append(got)
-                load = open("/proc/loadavg").read().split()[0]
-                print(f"round {r + 1} build {i + 1} (load {load}): " +
-                      ", ".join(f"{s} {got[s]:.1f} ms" for s in STEPS), flush=True)
+        runs = rounds_.run_rounds(rounds, len(exes), lambda i: session(desks[i], gals[i]), STEPS)
     finally:
         for desk in desks:
             desk.close()
-    print("| step | " + " | ".join(f"build {i + 1} median [fastest-slowest] ms" for i in range(len(exes))) +
-          " | " + " | ".join(f"build {i + 1} / build 1: rounds' ratios median [95%], quartiles; ratio of medians"
-                             for i in range(1, len(exes))) + " |")
-    print("|---|" + "---:|" * (2 * len(exes) - 1))
-    for s in STEPS:
-        cells = []
-        for r in runs:
-            v = [g[s] for g in r]
-            cells.append(f"{statistics.median(v):.1f} [{min(v):.1f}-{max(v):.1f}]")
-        base = [g[s] for g in runs[0]]
-        for r in runs[1:]:
-            ratios = [g[s] / b for g, b in zip(r, base)]
-            lo, hi = interval(ratios)
-            q = statistics.quantiles(ratios, n=4) if len(ratios) > 1 else [ratios[0]] * 3
-            cells.append(f"{statistics.median(ratios):.3f} [{lo:.3f}-{hi:.3f}], {q[0]:.2f}-{q[2]:.2f}; "
-                         f"{statistics.median(g[s] for g in r) / statistics.median(base):.3f}")
-        print(f"| {s} | " + " | ".join(cells) + " |")
+    rounds_.print_table(runs, STEPS)
 
 
 if __name__ == "__main__":
