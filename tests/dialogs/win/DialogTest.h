@@ -74,7 +74,9 @@ inline void Click(const TPoint& P)
 // and are not sent again (their effect is waited for the whole bound). On a
 // loaded machine a click on a dialog just shown now and then goes by: when the
 // press did not reach Target (the button never went down), it is clicked
-// again, as a user whose click did nothing does (three tries in all). A
+// again, as a user whose click did nothing does (three tries in all); so is
+// one whose effect another program's window undid by taking the activation
+// (a drop-down closes as its window is left), once the activation is back. A
 // failure names what the pointer found there, instead of the test waiting for
 // ever (a dialog whose closing click went by).
 template <class F>
@@ -99,7 +101,17 @@ bool ClickAtUntil(const TPoint& P, HWND Target, F Done, const char* What = "the 
         }
         if (Taken.PressedOn(Target) && Taken.ReleasedOn(Target)) {
             // What it set off may take its time (a posted step, a timer).
-            if (guitest::PumpUntil(Done)) return true;
+            guitest::PumpUntil([&] { return Done() || guitest::TActivationRecord::TakenByAnotherProgram(); });
+            if (Done()) return true;
+            // Another program's window took the activation, which undoes what
+            // the click opened (a drop-down closes as its window is left): as a
+            // user, click again once the window is back.
+            if (guitest::TActivationRecord::TakenByAnotherProgram() && guitest::TakeActivationBack("a click")) {
+                // What the click posted has been handled by now.
+                guitest::Pump();
+                if (Done()) return true;
+                continue;
+            }
             Went = "; the control took the press and the release";
             break;
         }
