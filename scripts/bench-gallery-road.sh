@@ -15,24 +15,4 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/common.sh"
 source "$here/configure.sh"
 
-rounds=10 repeats=3
-while (($#)); do
-  case $1 in
-    --rounds) rounds=$2; shift 2 ;;
-    --repeats) repeats=$2; shift 2 ;;
-    *) break ;;
-  esac
-done
-(($#)) || { echo "name the checkouts of the earlier commits" >&2; exit 2; }
-"$here/setup.sh"
-exes=()
-for tree in "$@"; do
-  tree=$(cd "$tree" && pwd)
-  lm_bench_win64_in "$tree" Lumatra lm_skin_files
-  exes+=("$tree/build/bench-win64/src/app/Lumatra.exe")
-done
-lm_bench_win64 Lumatra lm_skin_files
-exes+=("$dir/src/app/Lumatra.exe")
-lm_say "load $(cut -d' ' -f1-3 /proc/loadavg)"
-python3 "$LM_ROOT/bench/app/gallery_road.py" "$rounds" "$repeats" "$prefix" "${exes[@]}"
-lm_say "load $(cut -d' ' -f1-3 /proc/loadavg)"
+lm_bench_app_road gallery_road.py "$@"

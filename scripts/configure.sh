@@ -67,6 +67,34 @@ lm_bench_win64_in() {
      lm_bench_win64 "$@")
 }
 
+# lm_bench_app_road SCRIPT [--rounds N] [--repeats N] EARLIER_TREE...: a benchmark of bench/app on
+# the real program: the release Lumatra.exe of each earlier checkout and of this tree, handed to
+# bench/app/SCRIPT with the rounds (default 10) and the repeats a session (default 3).
+lm_bench_app_road() {
+  local script=$1 rounds=10 repeats=3 tree
+  shift
+  while (($#)); do
+    case $1 in
+      --rounds) rounds=$2; shift 2 ;;
+      --repeats) repeats=$2; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  (($#)) || { echo "name the checkouts of the earlier commits" >&2; return 2; }
+  "$LM_ROOT/scripts/setup.sh"
+  local exes=()
+  for tree in "$@"; do
+    tree=$(cd "$tree" && pwd)
+    lm_bench_win64_in "$tree" Lumatra lm_skin_files
+    exes+=("$tree/build/bench-win64/src/app/Lumatra.exe")
+  done
+  lm_bench_win64 Lumatra lm_skin_files
+  exes+=("$dir/src/app/Lumatra.exe")
+  lm_say "load $(cut -d' ' -f1-3 /proc/loadavg)"
+  python3 "$LM_ROOT/bench/app/$script" "$rounds" "$repeats" "$prefix" "${exes[@]}"
+  lm_say "load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # lm_bench_earlier TREE NAME FILE...: the checkout TREE of an earlier commit (made for the purpose:
 # never committed to) gets the Windows benchmark NAME as it is here: FILE... (paths under the root:
 # its source and the headers of bench/ it needs) copied over, and its lines of bench/CMakeLists.txt

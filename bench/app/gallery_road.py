@@ -48,6 +48,8 @@ import roads  # noqa: E402
 import rounds as rounds_  # noqa: E402
 
 STEPS = ["tile", "category", "add", "add laid", "add thumbs"]
+# How long a step may take to show, in seconds: a gallery of many pictures at load.
+WAIT = 60
 SHOWN, IN_CATEGORY, ADDED = 30, 5, 10
 # The gallery window's parts from its corner, at the built-in skin: the Add
 # button, "My Pictures" in the category tree and the pitch of its rows, the
@@ -63,17 +65,6 @@ STOCK = 6
 # Plain colours no two alike, none grey (the window's own colours are).
 LEVELS = (0x00, 0x40, 0x80, 0xC0, 0xFF)
 COLOURS = [r << 16 | g << 8 | b for r in LEVELS for g in LEVELS for b in LEVELS if max(r, g, b) - min(r, g, b) >= 0x80]
-
-
-def poll(desk, test, what, timeout=60):
-    """Tests until test holds; the milliseconds since the call are not
-    counted here: callers time."""
-    end = time.monotonic() + timeout
-    while not test():
-        if time.monotonic() > end:
-            desk.shot("timeout")
-            raise RoadFailure(f"{what} did not come")
-        time.sleep(0.001)
 
 
 def rgb(shot, rect):
@@ -138,13 +129,6 @@ class Gallery:
             shutil.rmtree(p, ignore_errors=True)
             if os.path.isdir(os.path.join(self.kept, str(i))):
                 shutil.copytree(os.path.join(self.kept, str(i)), p, symlinks=True)
-
-
-def start(desk):
-    proc = desk.start(desk.win_path(desk.picture))
-    w = roads.main_window(desk, doc="p.png")
-    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
-    return proc, w
 
 
 def open_gallery(desk, w, pattern):
@@ -233,7 +217,7 @@ def first_session(desk, gal):
     REPEATS categories of IN_CATEGORY pictures to delete and, below them, an
     empty one and the one of SHOWN pictures shown at each opening; then the
     exit."""
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     desk.click(w.x + 1128, w.y + 79)
     f = desk.wait_window("^Open the gallery$", min_w=200, what="the gallery folder set-up")
     desk.wait_steady((f.x, f.y, f.w, f.h), "the gallery folder set-up")
@@ -254,7 +238,7 @@ def first_session(desk, gal):
         folder = os.path.join(gal.files, folder)
         add_pictures(desk, g, folder, sorted(os.listdir(folder)))
         desk.key("Return")
-        poll(desk, thumbnails_shown(desk, g, colours, least=12), f"the thumbnails of {name}")
+        rounds_.poll(desk, thumbnails_shown(desk, g, colours, least=12), f"the thumbnails of {name}", WAIT)
         desk.wait_steady((g.x, g.y, g.w, g.h), "the pictures added", polls=8)
     desk.shot("made")
     close_and_exit(desk, g, proc)
@@ -285,7 +269,7 @@ def delete_tile(desk, gal, g):
         raise RoadFailure("the first two tiles look alike: the delete cannot be seen")
     t0 = time.monotonic()
     desk.key("y")
-    poll(desk, lambda: rgb(desk.grab(*first), first) == was, "the second tile in the first's place")
+    rounds_.poll(desk, lambda: rgb(desk.grab(*first), first) == was, "the second tile in the first's place", WAIT)
     ms = (time.monotonic() - t0) * 1000
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery after the delete")
     if gal.pictures_stored() != held - 1:
@@ -306,7 +290,7 @@ def delete_category(desk, gal, g):
     was = rgb(before, below)
     t0 = time.monotonic()
     desk.key("y")
-    poll(desk, lambda: rgb(desk.grab(*row), row) == was, "the row below in the deleted category's place")
+    rounds_.poll(desk, lambda: rgb(desk.grab(*row), row) == was, "the row below in the deleted category's place", WAIT)
     ms = (time.monotonic() - t0) * 1000
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery after the delete")
     if gal.pictures_stored() != held - IN_CATEGORY:
@@ -354,9 +338,9 @@ def add(desk, gal, g, r):
         raise RoadFailure("the tile's place does not show its colour before the add")
     t0 = time.monotonic()
     desk.key("Return")
-    poll(desk, laid, "the grid laid anew")
+    rounds_.poll(desk, laid, "the grid laid anew", WAIT)
     t1 = time.monotonic()
-    poll(desk, shown, "the new thumbnails")
+    rounds_.poll(desk, shown, "the new thumbnails", WAIT)
     t2 = time.monotonic()
     desk.wait_no_window("^Open$", min_w=200)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the gallery after the add", polls=8)
@@ -367,9 +351,9 @@ def add(desk, gal, g, r):
 
 def session(desk, gal):
     gal.put_back()
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     g = open_gallery(desk, w, "^My Pictures >> Shown$")
-    poll(desk, thumbnails_shown(desk, g, gal.pictures.shown, least=12), "the shown category's thumbnails")
+    rounds_.poll(desk, thumbnails_shown(desk, g, gal.pictures.shown, least=12), "the shown category's thumbnails", WAIT)
     desk.wait_steady((g.x, g.y, g.w, g.h), "the shown category")
     got = {s: [] for s in STEPS}
     for _ in range(gal.repeats):

@@ -44,26 +44,8 @@ def desktop(c):
     return c < 0x202020
 
 
-def poll(desk, test, what, timeout=30):
-    """Grabs the screen (test asks for the points it needs) until test holds;
-    the milliseconds since the call are not counted here: callers time."""
-    end = time.monotonic() + timeout
-    while not test():
-        if time.monotonic() > end:
-            desk.shot("timeout")
-            raise RoadFailure(f"{what} did not come")
-        time.sleep(0.001)
-
-
 def pixel(desk, x, y):
     return desk.grab(x, y, 1, 1).rgb(x, y)
-
-
-def start(desk):
-    proc = desk.start(desk.win_path(desk.picture))
-    w = roads.main_window(desk, doc="p.png")
-    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
-    return proc, w
 
 
 def dialog_close(desk, w):
@@ -74,7 +56,8 @@ def dialog_close(desk, w):
     mid = shown.region(x, y, 40, 40)
     t0 = time.monotonic()
     desk.key("Escape")
-    poll(desk, lambda: desk.grab(x, y, 40, 40).region(x, y, 40, 40) != mid, "the dialog's middle gone from the screen")
+    rounds_.poll(desk, lambda: desk.grab(x, y, 40, 40).region(x, y, 40, 40) != mid,
+                 "the dialog's middle gone from the screen")
     ms = (time.monotonic() - t0) * 1000
     desk.wait_no_window("^Increase light$", min_w=200)
     desk.wait_steady((w.x, w.y, w.w, w.h), "the main window after the dialog")
@@ -98,11 +81,11 @@ def capture_start(desk, rect):
         raise RoadFailure("the main window looks like the selection screen: the step cannot be timed")
     t0 = time.monotonic()
     desk.key("ctrl+shift+s")
-    poll(desk, lambda: selection_screen(desk), "the selection screen's cross-hair")
+    rounds_.poll(desk, lambda: selection_screen(desk), "the selection screen's cross-hair")
     ms = (time.monotonic() - t0) * 1000
     desk.wait_steady((0, 0, 1280, 800), "the selection screen")
     desk.key("Escape")
-    poll(desk, lambda: not desktop(pixel(desk, 300, 200)), "the main window back after Escape")
+    rounds_.poll(desk, lambda: not desktop(pixel(desk, 300, 200)), "the main window back after Escape")
     desk.wait_steady(rect, "the main window back")
     return ms
 
@@ -124,7 +107,7 @@ def hide_to_tray(desk, w):
     desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
     t0 = time.monotonic()
     desk.click_here()
-    poll(desk, lambda: all(desktop(pixel(desk, x, y)) for x, y in points), "the main window's hide to the tray")
+    rounds_.poll(desk, lambda: all(desktop(pixel(desk, x, y)) for x, y in points), "the main window's hide to the tray")
     ms = (time.monotonic() - t0) * 1000
     if desk.windows("^Notice$"):
         raise RoadFailure("the close button's notice came again")
@@ -148,7 +131,7 @@ def exit_(desk, proc):
 
 
 def session(desk, repeats):
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     got = {s: [] for s in STEPS}
     for _ in range(repeats):
         got["dialog"].append(dialog_close(desk, w))
@@ -166,7 +149,7 @@ def session(desk, repeats):
 
 def first_session(desk):
     """Makes the tables and answers the close button's one-time notice."""
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     desk.click(w.x + w.w - 22, w.y + 14)
     n = desk.wait_window("^Notice$", min_w=100)
     desk.wait_steady((n.x, n.y, n.w, n.h), "the close notice")

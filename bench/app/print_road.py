@@ -19,19 +19,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "roads"))
 from desk import Desk, RoadFailure  # noqa: E402
 import roads  # noqa: E402
-
-
-def start(desk):
-    """The build started with the picture, its main window steady."""
-    proc = desk.start(desk.win_path(desk.picture))
-    w = roads.main_window(desk, doc="p.png")
-    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
-    return proc, w
+import rounds as rounds_  # noqa: E402
 
 
 def first_print(desk, spool):
     """(dialog ms, job ms) of one session's first print."""
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     time.sleep(1)
     t0 = time.monotonic()
     desk.click(w.x + 1128, w.y + 49)
@@ -66,7 +59,7 @@ def main():
             desks.append(desk)
             desk.picture = os.path.join(desk.files, "p.png")
             roads.make_picture(desk.picture, "600x400")
-            proc, _ = start(desk)
+            proc, _ = rounds_.start(desk)
             time.sleep(2)
             roads.tray_exit(desk)
             desk.wait_exit(proc, 60)

@@ -1,8 +1,35 @@
-"""What the real-program benchmarks of bench/app share: each build's session
-taken in turn, the order turned each round, a line per session, and the
-table of medians and of the rounds' ratios to the first build's."""
+"""What the real-program benchmarks of bench/app share: a build started with
+its picture, a wait on the screen, each build's session taken in turn, the
+order turned each round, a line per session, and the table of medians and of
+the rounds' ratios to the first build's."""
+import os
 import random
 import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "roads"))
+from desk import RoadFailure  # noqa: E402
+import roads  # noqa: E402
+
+
+def start(desk):
+    """The build started with the picture, its main window steady."""
+    proc = desk.start(desk.win_path(desk.picture))
+    w = roads.main_window(desk, doc="p.png")
+    desk.wait_steady((w.x, w.y, w.w, w.h), "the main window")
+    return proc, w
+
+
+def poll(desk, test, what, timeout=30):
+    """Tests until test holds (test grabs the screen it needs); the
+    milliseconds since the call are not counted here: callers time."""
+    end = time.monotonic() + timeout
+    while not test():
+        if time.monotonic() > end:
+            desk.shot("timeout")
+            raise RoadFailure(f"{what} did not come")
+        time.sleep(0.001)
 
 
 def interval(ratios, draws=2000):

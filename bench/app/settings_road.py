@@ -19,14 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "roads"))
 from desk import Desk, RoadFailure  # noqa: E402
 import roads  # noqa: E402
-
-
-def start(desk):
-    """The build started, its window painted; (process, window)."""
-    proc = desk.start()
-    w = roads.main_window(desk)
-    roads.wait_painted(desk, w, "the sample picture")
-    return proc, w
+import rounds as rounds_  # noqa: E402
 
 
 def tray_exit(desk):
@@ -41,7 +34,7 @@ def tray_exit(desk):
 def settings_road(desk):
     """(start ms, settings ms, exit ms) of one session."""
     t0 = time.monotonic()
-    proc, w = start(desk)
+    proc, w = rounds_.start(desk)
     t1 = time.monotonic()
     time.sleep(1)
     t2 = time.monotonic()
@@ -76,7 +69,7 @@ def main():
         for i, exe in enumerate(exes):
             desk = Desk(f"settings{i}", exe, prefix, os.path.join(out, str(i)))
             desks.append(desk)
-            proc, _ = start(desk)
+            proc, _ = rounds_.start(desk)
             time.sleep(2)
             roads.tray_exit(desk)
             desk.wait_exit(proc, 60)
